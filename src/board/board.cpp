@@ -1,0 +1,204 @@
+#include "board/board.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "core/options.h"
+#include "core/teestream.h"
+#include "eval/phash.h"
+#include "search/hash.h"
+
+const char Board::pieceChar[8] = " pnbrqk";
+
+Board::Board() {
+    std::cout << "#Initializing board" << std::endl;
+    BBTables::init();
+    GlobalGameOptions* opts = GlobalGameOptions::getHandle();
+    hashTable = new Hash(static_cast<long>(opts->hashSize), 4);
+    pawnHashTable = new PHash(static_cast<long>(opts->pawnHashSize));
+    std::cout << "#Board ready" << std::endl;
+}
+
+Board::~Board() {
+    delete hashTable;
+    delete pawnHashTable;
+}
+
+void Board::initPositionData() {
+    sideToMove = WHITE;
+    castleRights = 15;
+    whiteCastled = blackCastled = false;
+    epSquare = 0;
+    gamePly = 0;
+    recordBase = 0;
+    halfmoveClock = 0;
+    irreversibleCount = 0;
+    hashTable->clear();
+    pawnHashTable->clear();
+    std::memset(historyTable, 0, sizeof historyTable);
+}
+
+void Board::initialize() {
+    ByteBoard bb;
+    loadInitialPosition(bb);
+    initBitBoardsFromByteBoard(bb);
+    initPositionData();
+    initStatsFromBitboards();
+}
+
+void Board::loadInitialPosition(ByteBoard& bb) {
+    out << "Loading start position ... ";
+    static const unsigned char back[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
+    for (int s = A6; s <= H3; ++s) bb.colors[s] = bb.pieces[s] = 0;
+    for (int f = 0; f < 8; ++f) {
+        bb.colors[A8 + f] = BLACK, bb.pieces[A8 + f] = back[f];
+        bb.colors[A7 + f] = BLACK, bb.pieces[A7 + f] = PAWN_P;
+        bb.colors[A2 + f] = WHITE, bb.pieces[A2 + f] = PAWN_P;
+        bb.colors[A1 + f] = WHITE, bb.pieces[A1 + f] = back[f];
+    }
+    z1 = hashTable->z1_value(bb.pieces, bb.colors);
+    z2 = hashTable->z2_value(bb.pieces, bb.colors);
+    zp1 = pawnHashTable->zp1_value(bb.pieces, bb.colors);
+    zp2 = pawnHashTable->zp2_value(bb.pieces, bb.colors);
+    out << "OK." << std::endl;
+}
+
+void Board::ensureRecordRoom() {
+    // The search needs up to MAX_PLY / 2 plies above the game; keep the last
+    // entries that repetition detection can still look at.
+    constexpr int limit = MAX_PLY / 2, keep = MAX_PLY / 4;
+    int n = recordCount();
+    if (n <= limit) return;
+    int drop = n - keep;
+    std::memmove(gameRecord, gameRecord + drop, keep * sizeof(GameRecordEntry));
+    std::memmove(keyHistory, keyHistory + drop, keep * sizeof(uint32_t));
+    recordBase += drop;
+}
+
+void Board::initBitBoardsFromByteBoard(const ByteBoard& bb) {
+    wPieces = bPieces = 0;
+    wPawns = bPawns = wRooks = bRooks = wQueens = bQueens = 0;
+    wBishops = bBishops = wKnights = bKnights = wKing = bKing = 0;
+    for (int s = 0; s < 64; ++s) {
+        U64 m = BBTables::bbmask[s];
+        int p = bb.pieces[s];
+        if (bb.colors[s] == WHITE) {
+            wPieces |= m;
+            switch (p) {
+                case PAWN_P: wPawns |= m; break;
+                case KNIGHT: wKnights |= m; break;
+                case BISHOP: wBishops |= m; break;
+                case ROOK: wRooks |= m; break;
+                case QUEEN: wQueens |= m; break;
+                case KING: wKing |= m, whiteKingSq = s; break;
+            }
+        } else if (bb.colors[s] == BLACK) {
+            bPieces |= m;
+            switch (p) {
+                case PAWN_P: bPawns |= m; break;
+                case KNIGHT: bKnights |= m; break;
+                case BISHOP: bBishops |= m; break;
+                case ROOK: bRooks |= m; break;
+                case QUEEN: bQueens |= m; break;
+                case KING: bKing |= m, blackKingSq = s; break;
+            }
+        }
+    }
+    wPiec90C = bPiec90C = wPiec45C = bPiec45C = wPiec45AC = bPiec45AC = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (wPieces & BBTables::bbmask[s]) {
+            wPiec90C |= BBTables::bbmask90C[s];
+            wPiec45C |= BBTables::bbmask45C[s];
+            wPiec45AC |= BBTables::bbmask45AC[s];
+        }
+        if (bPieces & BBTables::bbmask[s]) {
+            bPiec90C |= BBTables::bbmask90C[s];
+            bPiec45C |= BBTables::bbmask45C[s];
+            bPiec45AC |= BBTables::bbmask45AC[s];
+        }
+    }
+}
+
+void Board::initStatsFromBitboards() {
+    const U64 white[6] = {0, wPawns, wKnights, wBishops, wRooks, wQueens};
+    const U64 black[6] = {0, bPawns, bKnights, bBishops, bRooks, bQueens};
+    nWhitePieces = nBlackPieces = 1;
+    material = whitePieceSet = blackPieceSet = 0;
+    for (int p = 0; p < 7; ++p) whiteCount[p] = blackCount[p] = 0;
+    for (int p = PAWN_P; p <= QUEEN; ++p) {
+        whiteCount[p] = popCount(white[p]);
+        blackCount[p] = popCount(black[p]);
+        nWhitePieces += whiteCount[p];
+        nBlackPieces += blackCount[p];
+        material += (whiteCount[p] - blackCount[p]) * _piece_val[p];
+        if (whiteCount[p]) whitePieceSet |= _piece_set_bit_mask[p];
+        if (blackCount[p]) blackPieceSet |= _piece_set_bit_mask[p];
+    }
+}
+
+void Board::initByteBoardFromBitBoards(ByteBoard& bb) const {
+    for (int s = 0; s < 64; ++s) {
+        int c, p;
+        getPieceFromBBs(s, c, p);
+        bb.colors[s] = static_cast<unsigned char>(c);
+        bb.pieces[s] = static_cast<unsigned char>(p);
+    }
+}
+
+int Board::getWhitePieceFromBBs(int sq) const {
+    U64 m = BBTables::bbmask[sq];
+    if (wPawns & m) return PAWN_P;
+    if (wKnights & m) return KNIGHT;
+    if (wBishops & m) return BISHOP;
+    if (wRooks & m) return ROOK;
+    if (wQueens & m) return QUEEN;
+    if (wKing & m) return KING;
+    return NOPIECE;
+}
+
+int Board::getBlackPieceFromBBs(int sq) const {
+    U64 m = BBTables::bbmask[sq];
+    if (bPawns & m) return PAWN_P;
+    if (bKnights & m) return KNIGHT;
+    if (bBishops & m) return BISHOP;
+    if (bRooks & m) return ROOK;
+    if (bQueens & m) return QUEEN;
+    if (bKing & m) return KING;
+    return NOPIECE;
+}
+
+void Board::getPieceFromBBs(int sq, int& color, int& piece) const {
+    if ((piece = getWhitePieceFromBBs(sq))) {
+        color = WHITE;
+    } else if ((piece = getBlackPieceFromBBs(sq))) {
+        color = BLACK;
+    } else {
+        color = NOCOLOR;
+    }
+}
+
+bool Board::whitePieceOnBoard(int piece, int sq) const {
+    U64 m = BBTables::bbmask[sq];
+    switch (piece) {
+        case PAWN_P: return wPawns & m;
+        case KNIGHT: return wKnights & m;
+        case BISHOP: return wBishops & m;
+        case ROOK: return wRooks & m;
+        case QUEEN: return wQueens & m;
+        case KING: return whiteKingSq == sq;
+    }
+    return false;
+}
+
+bool Board::blackPieceOnBoard(int piece, int sq) const {
+    U64 m = BBTables::bbmask[sq];
+    switch (piece) {
+        case PAWN_P: return bPawns & m;
+        case KNIGHT: return bKnights & m;
+        case BISHOP: return bBishops & m;
+        case ROOK: return bRooks & m;
+        case QUEEN: return bQueens & m;
+        case KING: return blackKingSq == sq;
+    }
+    return false;
+}

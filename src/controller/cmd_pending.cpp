@@ -1,0 +1,23 @@
+#include "controller/controller.h"
+
+// Commands whose subsystems are not built yet.
+#define PENDING(Name) \
+    void Controller::Name::execute(std::string&) { throw BadCmdException("Not available yet", 0); }
+
+PENDING(CmdOpenPGNDatabase)
+PENDING(CmdNextGameFromPGNDB)
+PENDING(CmdScanPGNDatabase)
+PENDING(CmdPGNMove)
+PENDING(CmdInfo)
+PENDING(CmdCreateBook)
+PENDING(CmdLoadBook)
+PENDING(CmdLevel)
+PENDING(CmdSearch)
+PENDING(CmdSetTime)
+PENDING(CmdTime)
+PENDING(CmdRunEPD)
+PENDING(CmdSetSearchOptions)
+PENDING(CmdTestMO)
+PENDING(CmdAnalyze)
+PENDING(CmdPonder)
+PENDING(CmdCreateKEDB)

@@ -1,0 +1,9 @@
+// The long-lived objects, defined in one unit so that they are built in
+// this order: log stream, board (options, tables, hash tables), controller.
+#include "board/board.h"
+#include "controller/controller.h"
+#include "core/teestream.h"
+
+TeeStream out;
+Board Board::board;
+Controller Controller::controller;

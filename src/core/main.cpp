@@ -1,0 +1,40 @@
+#include <iostream>
+#include <string>
+
+#include "controller/controller.h"
+#include "core/banner.h"
+#include "core/options.h"
+#include "core/teestream.h"
+#include "core/tools.h"
+
+int main(int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+    GlobalGameOptions* opts = GlobalGameOptions::getHandle();
+    out.setToFile(opts->logging);
+
+    Controller& ctl = Controller::controller;
+    title();
+    ctl.command("new");
+
+    std::string line;
+    for (;;) {
+        out << "ZELK> " << std::flush;
+        if (!readLine(line)) {
+            out << std::endl;  // end of input ends the session like "quit"
+            return 0;
+        }
+        if (out.toFile()) out.logFile << line << std::endl;
+        try {
+            ctl.command(line);
+        } catch (const BadCmdException& e) {
+            out << "Error - " << e.message << std::endl;
+        }
+        if (ctl.status & Controller::GAMOV) dumpStatus(ctl.status);
+        if (ctl.status & Controller::CNCLD) {
+            out << "Bye." << std::endl;
+            return 0;
+        }
+        if (ctl.status & Controller::CHECK) out << "CHECK!" << std::endl;
+    }
+}

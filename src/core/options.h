@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class IniFileManager;
+
+// The global settings: built-in defaults, overridden once from "zelk.ini".
+class GlobalGameOptions {
+public:
+    static GlobalGameOptions* getHandle();
+
+    std::string fenDirectory;
+    std::string bookDirectory;
+    std::string epdDirectory;
+    std::string pgnDirectory;
+    int64_t hashSize = 20000000;
+    int64_t pawnHashSize = 4000000;
+    bool useBook = false;
+    std::string standardBookName = "std_open.bin";
+    int xboardMode = 0;
+    bool logging = true;
+    bool ponder = true;
+    bool post = true;
+    bool resign = true;
+    bool loadKEDB = true;
+
+    // Configuration file helpers.
+    bool readVal(const std::string& key, std::string& value, IniFileManager& ini);
+    static int64_t getDVal(std::string text);
+
+private:
+    GlobalGameOptions();
+    void readConfig();  // reads "zelk.ini" and prints the echo lines
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <fstream>
+#include <ostream>
+#include <streambuf>
+
+// Stream buffer without a buffer area of its own: every character goes to
+// the log file (when enabled) and then to standard output.
+class TeeBuf : public std::streambuf {
+public:
+    explicit TeeBuf(std::streambuf* file) : fileBuf(file) {}
+    std::streambuf* fileBuf;
+    bool toFile = false;
+
+protected:
+    int overflow(int c) override;
+    int sync() override;
+};
+
+// The console stream: standard output mirrored into "zelk.log".
+class TeeStream : public std::ostream {
+public:
+    TeeStream();
+    std::ofstream logFile;  // lines meant for the log only go straight here
+    TeeBuf buf;
+    void setToFile(bool on) { buf.toFile = on; }
+    bool toFile() const { return buf.toFile; }
+};
+
+extern TeeStream out;

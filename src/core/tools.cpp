@@ -1,0 +1,94 @@
+#include "core/tools.h"
+
+#include <poll.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+int64_t time_in_ms() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    return static_cast<int64_t>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
+}
+
+static std::tm utcNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm;
+}
+
+const char* dateString() {
+    static char buf[32];
+    std::tm tm = utcNow();
+    std::snprintf(buf, sizeof buf, "%02i/%02i/%04i", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+    return buf;
+}
+
+const char* timeDateString() {
+    static char buf[48];
+    std::tm tm = utcNow();
+    std::snprintf(buf, sizeof buf, "%02i%02i%02i%02i%02i%04i", tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+    return buf;
+}
+
+bool userInput() {
+    pollfd p{0, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+bool readLine(std::string& line) {
+    line.clear();
+    if (!std::getline(std::cin, line)) {
+        // A last line without a line end still counts.
+        return !line.empty();
+    }
+    return true;
+}
+
+namespace StringTools {
+
+static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trim(const std::string& s) {
+    size_t first = 0, last = s.size();
+    while (first < last && isBlank(s[first])) ++first;
+    while (last > first && isBlank(s[last - 1])) --last;
+    return s.substr(first, last - first);
+}
+
+void splitToOpArg(const std::string& line, std::string& op, std::string& arg) {
+    size_t pos = line.find_first_of(" \t");
+    if (pos == std::string::npos) {
+        op = line;
+        arg.clear();
+        return;
+    }
+    op = line.substr(0, pos);
+    arg = trim(line.substr(pos + 1));
+}
+
+int toInt(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' ||
+                            s[i] == '\v' || s[i] == '\f'))
+        ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (neg) v = -v;
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace StringTools

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Wall-clock milliseconds since the epoch.
+int64_t time_in_ms();
+// "dd/mm/yyyy" in UTC; a static buffer overwritten by the next call.
+const char* dateString();
+// "hhmmssddmmyyyy" in UTC; a static buffer overwritten by the next call.
+const char* timeDateString();
+// Whether input waits on standard input, without waiting.
+bool userInput();
+// Reads one line of any length from standard input (line end not stored).
+// Returns false at end of input.
+bool readLine(std::string& line);
+
+namespace StringTools {
+// Removes blanks and tabs (only those) at both ends.
+std::string trim(const std::string& s);
+// First word (up to the first blank or tab) and the trimmed rest.
+void splitToOpArg(const std::string& line, std::string& op, std::string& arg);
+// Reads a number like the standard atoi, without overflow: leading blanks,
+// sign, digits; no digits read as 0; values beyond int saturate.
+int toInt(const std::string& s);
+}  // namespace StringTools
