@@ -3,9 +3,11 @@
 
 // One pawn-hash entry.
 struct PTTe {
-    uint32_t pawnKey = 0;
-    uint32_t flags = 0;
-    uint32_t passed = 0;
+    uint32_t pawnKey = 0;     // zp2 of the position
+    uint32_t fileFlags = 0;   // phase 0-1, no white pawn on file f: 16+f, no black pawn: 24+f
+    int16_t pawnScore = 0;    // White's view, pawn piece-square values included
+    uint8_t wPassedFiles = 0;
+    uint8_t bPassedFiles = 0;
 };
 
 // The pawn hash table; also holds the pawn key tables.
