@@ -3,16 +3,16 @@
 
 // One pawn-hash entry.
 struct PTTe {
-    uint32_t pawnKey = 0;     // zp2 of the position
-    uint32_t fileFlags = 0;   // phase 0-1, no white pawn on file f: 16+f, no black pawn: 24+f
-    int16_t pawnScore = 0;    // White's view, pawn piece-square values included
+    uint32_t pawnKey = 0;    // zp2 of the position
+    uint32_t fileFlags = 0;  // phase 0-1, no white pawn on file f: 16+f, no black pawn: 24+f
+    int16_t pawnScore = 0;   // White's view, pawn piece-square values included
     uint8_t wPassedFiles = 0;
     uint8_t bPassedFiles = 0;
 };
 
 // The pawn hash table; also holds the pawn key tables.
 class PHash {
-public:
+  public:
     explicit PHash(long size);
     ~PHash();
     PHash(const PHash&) = delete;

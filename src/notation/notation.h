@@ -7,7 +7,7 @@
 
 // Conversions between text and the board's data; all static, never throws.
 class Notation {
-public:
+  public:
     // ---- FEN and EPD ----
     enum OpCodeEnum : int { OPCODE_NONE = 0, OPCODE_AM = 1, OPCODE_BM = 2 };
 

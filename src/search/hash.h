@@ -11,7 +11,7 @@ struct TTe {
 
 // The transposition table; also holds the all-piece key tables.
 class Hash {
-public:
+  public:
     Hash(long size, int maxRehash);
     ~Hash();
     Hash(const Hash&) = delete;
