@@ -36,7 +36,7 @@ constexpr SetPtr kSets[3][7] = {
 }  // namespace
 
 template <int C, bool Undo>
-void Board::updateBitboardsT(Move m) {
+[[gnu::always_inline]] inline void Board::updateBitboardsT(Move m) {
     constexpr int O = C ^ 3;
     constexpr int sign = C == WHITE ? 1 : -1;  // material is White's minus Black's
     const int from = m.from(), to = m.to(), piece = m.piece();

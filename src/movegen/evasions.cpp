@@ -80,9 +80,9 @@ void Board::genKingEvasionsT(int ply) {
     // An en-passant capture also empties the captured pawn's square, which
     // may open a line to the king: it is tested on the board itself.
     auto epSafe = [&](Move m) {
-        updateBitboardsT<C, false>(m);
+        updateBitboards(m, false);
         const bool safe = !attackedBy<O>(K);
-        updateBitboardsT<C, true>(m);
+        updateBitboards(m, true);
         return safe;
     };
 

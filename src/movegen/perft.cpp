@@ -20,7 +20,12 @@ void Search::perft(int depth, int ply) {
     for (int i = 0; i < n; ++i) {
         b.makemove(list.moves[i]);
         // Evasions are legal as generated; other moves are tested once made.
-        if (check || b.positionLegal()) perft(depth - 1, ply + 1);
+        if (check || b.positionLegal()) {
+            if (depth == 1)
+                ++nodes;  // the leaf itself, without a call
+            else
+                perft(depth - 1, ply + 1);
+        }
         b.takebackmove();
     }
 }
