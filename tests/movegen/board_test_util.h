@@ -112,6 +112,42 @@ inline void keysFromScratch(const Board& b, uint32_t k[4]) {
     k[3] = b.pawnHashTable->zp2_value(bb.pieces, bb.colors);
 }
 
+// Fills the key tables with distinct test values for its lifetime and then
+// restores them. Keys set up from scratch stay as the tables' own code gives
+// them; keys changed by moves then differ exactly when the pieces differ.
+class KeyTablesFilled {
+  public:
+    KeyTablesFilled() {
+        uint32_t x = 0x9E3779B9u;
+        int k = 0;
+        forEachTable([&](uint32_t* t, int n) {
+            for (int i = 0; i < n; ++i) {
+                saved[k++] = t[i];
+                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                t[i] = x;
+            }
+        });
+    }
+    ~KeyTablesFilled() {
+        int k = 0;
+        forEachTable([&](uint32_t* t, int n) {
+            for (int i = 0; i < n; ++i) t[i] = saved[k++];
+        });
+    }
+    KeyTablesFilled(const KeyTablesFilled&) = delete;
+    KeyTablesFilled& operator=(const KeyTablesFilled&) = delete;
+
+  private:
+    template <class F>
+    static void forEachTable(F f) {
+        Hash& h = *board().hashTable;
+        PHash& p = *board().pawnHashTable;
+        for (auto* t : {&h.z1_white, &h.z1_black, &h.z2_white, &h.z2_black}) f(&(*t)[0][0], 7 * 64);
+        for (auto* t : {&p.zp1_white, &p.zp1_black, &p.zp2_white, &p.zp2_black}) f(*t, 64);
+    }
+    uint32_t saved[4 * 7 * 64 + 4 * 64];
+};
+
 // The moves of a list in coordinate form, blank-separated, in list order.
 inline std::string moveText(const MoveStack& s) {
     std::string t;
