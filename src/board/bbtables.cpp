@@ -163,8 +163,8 @@ void initSliders() {
 
             a = 0, m = 0;
             auto h1a8Occ = [&](int r, int f) { return bit(7 - r < f ? 7 - r : f); };
-            walk(row, file, 1, -1, h1a8Occ, a, m);   // by +7
-            walk(row, file, -1, 1, h1a8Occ, a, m);   // by -7
+            walk(row, file, 1, -1, h1a8Occ, a, m);  // by +7
+            walk(row, file, -1, 1, h1a8Occ, a, m);  // by -7
             BBTables::diagH1A8_attacks[s][o] = a;
             BBTables::diagH1A8_mobility[s][o] = m;
         }
@@ -231,7 +231,8 @@ void BBTables::init() {
     for (int s = 0; s < 64; ++s)
         alldiag_mask[s] = diagH8A1_attacks[s][0] | diagH1A8_attacks[s][0] | bbmask[s];
 
-    for (int i = 0; i < 256; ++i) bitCountForByte[i] = static_cast<unsigned char>(__builtin_popcount(i));
+    for (int i = 0; i < 256; ++i)
+        bitCountForByte[i] = static_cast<unsigned char>(__builtin_popcount(i));
     msb16[0] = lsb16[0] = 255;
     for (int v = 1; v < 65536; ++v) {
         msb16[v] = 31 - __builtin_clz(v);
@@ -243,10 +244,14 @@ void BBTables::init() {
             int dr = rowOf(b) - rowOf(a), df = fileOf(b) - fileOf(a);
             int d = 0;
             if (a != b) {
-                if (dr == 0) d = 1;
-                else if (df == 0) d = 2;
-                else if (dr == -df) d = 3;  // same file + row: step 7
-                else if (dr == df) d = 4;   // same file - row: step 9
+                if (dr == 0)
+                    d = 1;
+                else if (df == 0)
+                    d = 2;
+                else if (dr == -df)
+                    d = 3;  // same file + row: step 7
+                else if (dr == df)
+                    d = 4;  // same file - row: step 9
             }
             direction[a][b] = d;
             dist[a][b] = std::abs(dr) > std::abs(df) ? std::abs(dr) : std::abs(df);

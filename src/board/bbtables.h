@@ -23,7 +23,7 @@ extern const unsigned bit_lookup_hopbl[8];
 
 // Precomputed tables, filled once by init() at start-up.
 class BBTables {
-public:
+  public:
     static void init();
     static bool initialized;
 

@@ -3,7 +3,7 @@
 
 // A 64-bit square set with bit scans; bit s is square s.
 class Bitboard {
-public:
+  public:
     U64 bb = 0;
     constexpr Bitboard() = default;
     constexpr Bitboard(U64 v) : bb(v) {}

@@ -85,22 +85,46 @@ void Board::initBitBoardsFromByteBoard(const ByteBoard& bb) {
         if (bb.colors[s] == WHITE) {
             wPieces |= m;
             switch (p) {
-                case PAWN_P: wPawns |= m; break;
-                case KNIGHT: wKnights |= m; break;
-                case BISHOP: wBishops |= m; break;
-                case ROOK: wRooks |= m; break;
-                case QUEEN: wQueens |= m; break;
-                case KING: wKing |= m, whiteKingSq = s; break;
+                case PAWN_P:
+                    wPawns |= m;
+                    break;
+                case KNIGHT:
+                    wKnights |= m;
+                    break;
+                case BISHOP:
+                    wBishops |= m;
+                    break;
+                case ROOK:
+                    wRooks |= m;
+                    break;
+                case QUEEN:
+                    wQueens |= m;
+                    break;
+                case KING:
+                    wKing |= m, whiteKingSq = s;
+                    break;
             }
         } else if (bb.colors[s] == BLACK) {
             bPieces |= m;
             switch (p) {
-                case PAWN_P: bPawns |= m; break;
-                case KNIGHT: bKnights |= m; break;
-                case BISHOP: bBishops |= m; break;
-                case ROOK: bRooks |= m; break;
-                case QUEEN: bQueens |= m; break;
-                case KING: bKing |= m, blackKingSq = s; break;
+                case PAWN_P:
+                    bPawns |= m;
+                    break;
+                case KNIGHT:
+                    bKnights |= m;
+                    break;
+                case BISHOP:
+                    bBishops |= m;
+                    break;
+                case ROOK:
+                    bRooks |= m;
+                    break;
+                case QUEEN:
+                    bQueens |= m;
+                    break;
+                case KING:
+                    bKing |= m, blackKingSq = s;
+                    break;
             }
         }
     }
@@ -180,12 +204,18 @@ void Board::getPieceFromBBs(int sq, int& color, int& piece) const {
 bool Board::whitePieceOnBoard(int piece, int sq) const {
     U64 m = BBTables::bbmask[sq];
     switch (piece) {
-        case PAWN_P: return wPawns & m;
-        case KNIGHT: return wKnights & m;
-        case BISHOP: return wBishops & m;
-        case ROOK: return wRooks & m;
-        case QUEEN: return wQueens & m;
-        case KING: return whiteKingSq == sq;
+        case PAWN_P:
+            return wPawns & m;
+        case KNIGHT:
+            return wKnights & m;
+        case BISHOP:
+            return wBishops & m;
+        case ROOK:
+            return wRooks & m;
+        case QUEEN:
+            return wQueens & m;
+        case KING:
+            return whiteKingSq == sq;
     }
     return false;
 }
@@ -193,12 +223,18 @@ bool Board::whitePieceOnBoard(int piece, int sq) const {
 bool Board::blackPieceOnBoard(int piece, int sq) const {
     U64 m = BBTables::bbmask[sq];
     switch (piece) {
-        case PAWN_P: return bPawns & m;
-        case KNIGHT: return bKnights & m;
-        case BISHOP: return bBishops & m;
-        case ROOK: return bRooks & m;
-        case QUEEN: return bQueens & m;
-        case KING: return blackKingSq == sq;
+        case PAWN_P:
+            return bPawns & m;
+        case KNIGHT:
+            return bKnights & m;
+        case BISHOP:
+            return bBishops & m;
+        case ROOK:
+            return bRooks & m;
+        case QUEEN:
+            return bQueens & m;
+        case KING:
+            return blackKingSq == sq;
     }
     return false;
 }

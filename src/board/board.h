@@ -27,7 +27,7 @@ struct GameRecordEntry {
 
 // The one position object of the program.
 class Board {
-public:
+  public:
     static Board board;
     static const char pieceChar[8];
 
@@ -106,15 +106,19 @@ public:
         return BBTables::rank_attacks[s][(occupied() >> _shiftRank[s]) & 255];
     }
     U64 fileAttacks(int s) const {
-        return BBTables::file_attacks[s][((wPiec90C | bPiec90C) >> _shiftRank[_rot90C_bitIndex[s]]) & 255];
+        return BBTables::file_attacks[s]
+                                     [((wPiec90C | bPiec90C) >> _shiftRank[_rot90C_bitIndex[s]]) &
+                                      255];
     }
     U64 diagH8A1Attacks(int s) const {
         int b = _rot45C_bitIndex[s];
-        return BBTables::diagH8A1_attacks[s][((wPiec45C | bPiec45C) >> _shiftIndexDiag[b]) & _maskDiag[b]];
+        return BBTables::diagH8A1_attacks[s][((wPiec45C | bPiec45C) >> _shiftIndexDiag[b]) &
+                                             _maskDiag[b]];
     }
     U64 diagH1A8Attacks(int s) const {
         int b = _rot45AC_bitIndex[s];
-        return BBTables::diagH1A8_attacks[s][((wPiec45AC | bPiec45AC) >> _shiftIndexDiag[b]) & _maskDiag[b]];
+        return BBTables::diagH1A8_attacks[s][((wPiec45AC | bPiec45AC) >> _shiftIndexDiag[b]) &
+                                             _maskDiag[b]];
     }
     U64 rookAttacks(int s) const { return rankAttacks(s) | fileAttacks(s); }
     U64 bishopAttacks(int s) const { return diagH8A1Attacks(s) | diagH1A8Attacks(s); }
@@ -122,27 +126,85 @@ public:
         return BBTables::rank_mobility[s][(occupied() >> _shiftRank[s]) & 255];
     }
     int fileMobility(int s) const {
-        return BBTables::file_mobility[s][((wPiec90C | bPiec90C) >> _shiftRank[_rot90C_bitIndex[s]]) & 255];
+        return BBTables::file_mobility[s]
+                                      [((wPiec90C | bPiec90C) >> _shiftRank[_rot90C_bitIndex[s]]) &
+                                       255];
     }
     int diagH8A1Mobility(int s) const {
         int b = _rot45C_bitIndex[s];
-        return BBTables::diagH8A1_mobility[s][((wPiec45C | bPiec45C) >> _shiftIndexDiag[b]) & _maskDiag[b]];
+        return BBTables::diagH8A1_mobility[s][((wPiec45C | bPiec45C) >> _shiftIndexDiag[b]) &
+                                              _maskDiag[b]];
     }
     int diagH1A8Mobility(int s) const {
         int b = _rot45AC_bitIndex[s];
-        return BBTables::diagH1A8_mobility[s][((wPiec45AC | bPiec45AC) >> _shiftIndexDiag[b]) & _maskDiag[b]];
+        return BBTables::diagH1A8_mobility[s][((wPiec45AC | bPiec45AC) >> _shiftIndexDiag[b]) &
+                                              _maskDiag[b]];
     }
 
     // ---- colour-generic access to the twin fields ----
-    template <int C> U64& piecesOf() { if constexpr (C == WHITE) return wPieces; else return bPieces; }
-    template <int C> U64& pawnsOf() { if constexpr (C == WHITE) return wPawns; else return bPawns; }
-    template <int C> U64& knightsOf() { if constexpr (C == WHITE) return wKnights; else return bKnights; }
-    template <int C> U64& bishopsOf() { if constexpr (C == WHITE) return wBishops; else return bBishops; }
-    template <int C> U64& rooksOf() { if constexpr (C == WHITE) return wRooks; else return bRooks; }
-    template <int C> U64& queensOf() { if constexpr (C == WHITE) return wQueens; else return bQueens; }
-    template <int C> U64& kingOf() { if constexpr (C == WHITE) return wKing; else return bKing; }
-    template <int C> int& kingSqOf() { if constexpr (C == WHITE) return whiteKingSq; else return blackKingSq; }
-    template <int C> int* countOf() { if constexpr (C == WHITE) return whiteCount; else return blackCount; }
+    template <int C>
+    U64& piecesOf() {
+        if constexpr (C == WHITE)
+            return wPieces;
+        else
+            return bPieces;
+    }
+    template <int C>
+    U64& pawnsOf() {
+        if constexpr (C == WHITE)
+            return wPawns;
+        else
+            return bPawns;
+    }
+    template <int C>
+    U64& knightsOf() {
+        if constexpr (C == WHITE)
+            return wKnights;
+        else
+            return bKnights;
+    }
+    template <int C>
+    U64& bishopsOf() {
+        if constexpr (C == WHITE)
+            return wBishops;
+        else
+            return bBishops;
+    }
+    template <int C>
+    U64& rooksOf() {
+        if constexpr (C == WHITE)
+            return wRooks;
+        else
+            return bRooks;
+    }
+    template <int C>
+    U64& queensOf() {
+        if constexpr (C == WHITE)
+            return wQueens;
+        else
+            return bQueens;
+    }
+    template <int C>
+    U64& kingOf() {
+        if constexpr (C == WHITE)
+            return wKing;
+        else
+            return bKing;
+    }
+    template <int C>
+    int& kingSqOf() {
+        if constexpr (C == WHITE)
+            return whiteKingSq;
+        else
+            return blackKingSq;
+    }
+    template <int C>
+    int* countOf() {
+        if constexpr (C == WHITE)
+            return whiteCount;
+        else
+            return blackCount;
+    }
 
     // ---- making and unmaking moves, game status ----
     void makemove(Move m);

@@ -14,9 +14,12 @@ void Board::dump() const {
             int c, p;
             getPieceFromBBs(8 * row + file, c, p);
             char ch;
-            if (c == WHITE) ch = static_cast<char>(pieceChar[p] - 32);
-            else if (c == BLACK) ch = pieceChar[p];
-            else ch = ((row + file) & 1) ? '.' : ' ';
+            if (c == WHITE)
+                ch = static_cast<char>(pieceChar[p] - 32);
+            else if (c == BLACK)
+                ch = pieceChar[p];
+            else
+                ch = ((row + file) & 1) ? '.' : ' ';
             out << '|' << ch;
         }
         out << '|' << std::endl << sep << std::endl;
@@ -24,12 +27,10 @@ void Board::dump() const {
 }
 
 void Board::dumpStats() const {
-    static const char* labels[6][2] = {{"nWhitePawns   = ", "bBlackPawns   = "},
-                                       {"nWhiteBishops = ", "bBlackBishops = "},
-                                       {"nWhiteKnights = ", "bBlackKnights = "},
-                                       {"nWhiteRooks   = ", "bBlackRooks   = "},
-                                       {"nWhiteQueens  = ", "bBlackQueens  = "},
-                                       {"nWhitePieces  = ", "bBlackPieces  = "}};
+    static const char* labels[6][2] = {
+        {"nWhitePawns   = ", "bBlackPawns   = "}, {"nWhiteBishops = ", "bBlackBishops = "},
+        {"nWhiteKnights = ", "bBlackKnights = "}, {"nWhiteRooks   = ", "bBlackRooks   = "},
+        {"nWhiteQueens  = ", "bBlackQueens  = "}, {"nWhitePieces  = ", "bBlackPieces  = "}};
     const int w[6] = {whiteCount[PAWN_P], whiteCount[BISHOP], whiteCount[KNIGHT],
                       whiteCount[ROOK],   whiteCount[QUEEN],  nWhitePieces};
     const int b[6] = {blackCount[PAWN_P], blackCount[BISHOP], blackCount[KNIGHT],

@@ -5,9 +5,7 @@
 
 namespace {
 const char promLetter[4] = {'n', 'b', 'r', 'q'};
-std::string squareName(int sq) {
-    return std::string{char('a' + (sq & 7)), char('8' - (sq >> 3))};
-}
+std::string squareName(int sq) { return std::string{char('a' + (sq & 7)), char('8' - (sq >> 3))}; }
 }  // namespace
 
 std::string Move::toString() const {
@@ -31,8 +29,8 @@ std::string Move::specialToString() const {
 }
 
 void Move::dump() const {
-    std::cout << "MOVE: " << toString() << " --- " << "PROMOTE = " << promPiece()
-              << ", SPECIAL = " << specialToString() << std::endl;
+    std::cout << "MOVE: " << toString() << " --- "
+              << "PROMOTE = " << promPiece() << ", SPECIAL = " << specialToString() << std::endl;
 }
 
 Move MoveStack::findMove(unsigned char from, unsigned char to, unsigned char prom) const {

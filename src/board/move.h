@@ -7,7 +7,7 @@
 
 // One move as a 32-bit word: squares, piece kinds and flags.
 class Move {
-public:
+  public:
     uint32_t m = 0;
 
     // Field positions and flags of the word.
@@ -58,7 +58,7 @@ public:
 
 // The move list of one ply, with ordering scores and two killers.
 class MoveStack {
-public:
+  public:
     int moveCount = 0;
     Move moves[MAX_MOVES];
     int scores[MAX_MOVES];

@@ -8,7 +8,15 @@ enum ColorEnum : int { NOCOLOR = 0, BLACK = 1, WHITE = 2 };
 constexpr int opponent(int c) { return c ^ 3; }
 
 // Piece codes, the same for both colours.
-enum PieceCode : int { NOPIECE = 0, PAWN_P = 1, KNIGHT = 2, BISHOP = 3, ROOK = 4, QUEEN = 5, KING = 6 };
+enum PieceCode : int {
+    NOPIECE = 0,
+    PAWN_P = 1,
+    KNIGHT = 2,
+    BISHOP = 3,
+    ROOK = 4,
+    QUEEN = 5,
+    KING = 6
+};
 
 // Castling-right bits.
 enum CastleBits : int { WK_CASTLE = 1, WQ_CASTLE = 2, BK_CASTLE = 4, BQ_CASTLE = 8 };

@@ -1,8 +1,8 @@
 #include "controller/controller.h"
 
 // Help texts of the console commands, in table order.
-#define TEXTS(Name, Desc, Details)                                   \
-    const char* Controller::Name::describtion() { return Desc; }     \
+#define TEXTS(Name, Desc, Details)                               \
+    const char* Controller::Name::describtion() { return Desc; } \
     const char* Controller::Name::details() { return Details; }
 #define NA "N/A"
 

@@ -72,7 +72,8 @@ void Controller::initSettings() {
         if (opened) {
             std::cout << "Using opening book " << path << "." << std::endl;
         } else {
-            std::cout << "Error" << std::endl << "Could not load opening book " << path << std::endl;
+            std::cout << "Error" << std::endl
+                      << "Could not load opening book " << path << std::endl;
         }
         useBook = opened;
     }
@@ -108,19 +109,25 @@ bool Controller::command(std::string line) {
 }
 
 void Controller::updateStatus() {
-    if (board->sideToMove == WHITE) status |= WTM;
-    else status &= ~WTM;
+    if (board->sideToMove == WHITE)
+        status |= WTM;
+    else
+        status &= ~WTM;
     bool inCheck = false, mate = false, remis = false;
     RemisEnum kind = STALEMATE;
     board->getGameStatus(0, inCheck, mate, remis, kind);
     if (mate || remis) {
         status |= GAMOV;
-        if (board->sideToMove == WHITE) status &= ~WWON;
-        else status |= WWON;
+        if (board->sideToMove == WHITE)
+            status &= ~WWON;
+        else
+            status |= WWON;
         if (remis) status |= REM;
     }
-    if (inCheck) status |= CHECK;
-    else status &= ~CHECK;
+    if (inCheck)
+        status |= CHECK;
+    else
+        status &= ~CHECK;
 }
 
 void Controller::update_resign(int score) {
@@ -133,8 +140,8 @@ void Controller::update_resign(int score) {
 }
 
 void Controller::dumpGameStatus() const {
-    static const char* names[9] = {"WAIT_GAME ", "WTM ",     "GAMOV ",   "REM ",   "WWON ",
-                                   "CNCLD ",     "WAIT_MV ", "CHECK ",   "RESIGN "};
+    static const char* names[9] = {"WAIT_GAME ", "WTM ",     "GAMOV ", "REM ",   "WWON ",
+                                   "CNCLD ",     "WAIT_MV ", "CHECK ", "RESIGN "};
     for (int i = 0; i < 9; ++i)
         if (status & (1 << i)) std::cout << names[i];
 }

@@ -12,7 +12,7 @@ class PGN_Parser;
 // A failed console command: message for the user and a code
 // (0 unknown command, 2 bad argument, 3 file, 5 illegal move, 6 PGN).
 class BadCmdException {
-public:
+  public:
     BadCmdException(std::string msg, int c) : message(std::move(msg)), code(c) {}
     std::string message;
     int code;
@@ -20,18 +20,17 @@ public:
 
 // The console controller: command table, game status word, clock settings.
 class Controller {
-public:
+  public:
     static Controller controller;
     static PGN_Parser* pgnParser;
 
     // Status bits.
-    static constexpr int WAIT_GAME = 0x001, WTM = 0x002, GAMOV = 0x004, REM = 0x008,
-                         WWON = 0x010, CNCLD = 0x020, WAIT_MV = 0x040, CHECK = 0x080,
-                         RESIGN = 0x100;
+    static constexpr int WAIT_GAME = 0x001, WTM = 0x002, GAMOV = 0x004, REM = 0x008, WWON = 0x010,
+                         CNCLD = 0x020, WAIT_MV = 0x040, CHECK = 0x080, RESIGN = 0x100;
 
     // The base of every console command.
     class Command {
-    public:
+      public:
         Command(Controller* o, std::vector<std::string> n) : owner(o), names(std::move(n)) {}
         virtual ~Command() = default;
         virtual void execute(std::string& arg) = 0;
@@ -74,20 +73,20 @@ public:
     Search* search = nullptr;
     Board* board = nullptr;
 
-private:
+  private:
     void initSettings();
     void builtCommandTable();
     std::vector<Command*> owned;
 
-public:
+  public:
     // Console commands; each execute lives with the subsystem it drives.
-#define ZELK_COMMAND(Name)                                               \
-    class Name : public Command {                                        \
-    public:                                                              \
-        using Command::Command;                                          \
-        void execute(std::string& arg) override;                         \
-        const char* describtion() override;                              \
-        const char* details() override;                                  \
+#define ZELK_COMMAND(Name)                       \
+    class Name : public Command {                \
+      public:                                    \
+        using Command::Command;                  \
+        void execute(std::string& arg) override; \
+        const char* describtion() override;      \
+        const char* details() override;          \
     };
     ZELK_COMMAND(CmdQuit)
     ZELK_COMMAND(CmdNewGame)

@@ -20,11 +20,15 @@ void title() {
 
 void dumpStatus(int status) {
     if (status & Controller::GAMOV) out << "GAME OVER  ";
-    if (status & Controller::CNCLD) out << "GAME CANCELED";
+    if (status & Controller::CNCLD)
+        out << "GAME CANCELED";
     else if (status & Controller::RESIGN)
         out << ((status & Controller::WTM) ? "BLACK RESIGNS" : "WHITE RESIGNS");
-    else if (status & Controller::REM) out << "REMIS  ";
-    else if (status & Controller::WWON) out << "WHITE WON  ";
-    else out << "BLACK WON  ";
+    else if (status & Controller::REM)
+        out << "REMIS  ";
+    else if (status & Controller::WWON)
+        out << "WHITE WON  ";
+    else
+        out << "BLACK WON  ";
     out << std::endl;
 }

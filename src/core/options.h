@@ -6,7 +6,7 @@ class IniFileManager;
 
 // The global settings: built-in defaults, overridden once from "zelk.ini".
 class GlobalGameOptions {
-public:
+  public:
     static GlobalGameOptions* getHandle();
 
     std::string fenDirectory;
@@ -28,7 +28,7 @@ public:
     bool readVal(const std::string& key, std::string& value, IniFileManager& ini);
     static int64_t getDVal(std::string text);
 
-private:
+  private:
     GlobalGameOptions();
     void readConfig();  // reads "zelk.ini" and prints the echo lines
 };

@@ -4,7 +4,9 @@
 #include <iostream>
 
 TeeStream::TeeStream()
-    : std::ostream(nullptr), logFile("zelk.log", std::ios::out | std::ios::trunc), buf(logFile.rdbuf()) {
+    : std::ostream(nullptr),
+      logFile("zelk.log", std::ios::out | std::ios::trunc),
+      buf(logFile.rdbuf()) {
     rdbuf(&buf);
 }
 

@@ -6,19 +6,19 @@
 // Stream buffer without a buffer area of its own: every character goes to
 // the log file (when enabled) and then to standard output.
 class TeeBuf : public std::streambuf {
-public:
+  public:
     explicit TeeBuf(std::streambuf* file) : fileBuf(file) {}
     std::streambuf* fileBuf;
     bool toFile = false;
 
-protected:
+  protected:
     int overflow(int c) override;
     int sync() override;
 };
 
 // The console stream: standard output mirrored into "zelk.log".
 class TeeStream : public std::ostream {
-public:
+  public:
     TeeStream();
     std::ofstream logFile;  // lines meant for the log only go straight here
     TeeBuf buf;

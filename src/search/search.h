@@ -5,7 +5,7 @@ class Board;
 
 // The search object; for now it carries what perft needs.
 class Search {
-public:
+  public:
     explicit Search(Board* b) : board(b) {}
 
     // Perft: counts the leaves of the legal move tree and prints a report.

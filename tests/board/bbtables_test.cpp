@@ -1,6 +1,7 @@
+#include "board/bbtables.h"
+
 #include <gtest/gtest.h>
 
-#include "board/bbtables.h"
 #include "board/bitboard.h"
 
 namespace {
@@ -67,8 +68,15 @@ TEST(BBTablesTest, Geometry) {
     struct Case {
         int a, b, dir;
     };
-    for (Case c : {Case{E1, E8, 2}, {A1, H8, 3}, {A8, H1, 4}, {A8, F6, 0}, {H8, A6, 0},
-                   {A1, H1, 1}, {E4, E4, 0}, {H1, A8, 3}}) {
+    for (Case c : {Case{E1, E8, 2},
+                   {A1, H8, 3},
+                   {A8, H1, 4},
+                   {A8, F6, 0},
+                   {H8, A6, 0},
+                   {A1, H1, 1},
+                   {E4, E4, 0},
+                   {H1, A8, 4},
+                   {B1, H7, 3}}) {
         EXPECT_EQ(BBTables::direction[c.a][c.b], c.dir) << c.a << "-" << c.b;
         EXPECT_EQ(BBTables::direction[c.b][c.a], c.dir);
     }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "board/move.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
