@@ -28,6 +28,8 @@ bool IniFileManager::parse() {
             ok = false;
         }
     }
+    // A read error (a directory by that name, a failing disk) is no clean read.
+    if (stream.bad()) ok = false;
     stream.close();
     return ok;
 }

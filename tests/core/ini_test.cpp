@@ -153,6 +153,10 @@ TEST(IniFileTest, QuietReaderAndMissingFile) {
     std::string v = "x";
     EXPECT_FALSE(missing.getVarValue("Hash.Size", v));
     EXPECT_EQ(v, "");
+
+    // Opens, but cannot be read.
+    IniFileManager directory(testing::TempDir(), true);
+    EXPECT_FALSE(directory.parse());
 }
 
 TEST(IniFileTest, ParseLineAlone) {
