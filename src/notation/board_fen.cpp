@@ -8,12 +8,70 @@
 #include "notation/notation.h"
 #include "search/hash.h"
 
+namespace {
+
+// Whether the piece of colour `by` on the ByteBoard attacks square sq.
+bool attackedOnByteBoard(const ByteBoard& bb, int sq, int by) {
+    auto pieceAt = [&](int s, int p) { return bb.colors[s] == by && bb.pieces[s] == p; };
+    U64 pawnFrom = by == WHITE ? BBTables::blackPawnCaps[sq] : BBTables::whitePawnCaps[sq];
+    for (int s = 0; s < 64; ++s) {
+        U64 m = BBTables::bbmask[s];
+        if ((pawnFrom & m) && pieceAt(s, PAWN_P)) return true;
+        if ((BBTables::knight_attacks[sq] & m) && pieceAt(s, KNIGHT)) return true;
+        if ((BBTables::king_attacks[sq] & m) && pieceAt(s, KING)) return true;
+    }
+    static const int dr[8] = {-1, -1, -1, 0, 0, 1, 1, 1}, df[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    for (int d = 0; d < 8; ++d) {
+        bool diagonal = dr[d] != 0 && df[d] != 0;
+        for (int r = rowOf(sq) + dr[d], f = fileOf(sq) + df[d]; r >= 0 && r < 8 && f >= 0 && f < 8;
+             r += dr[d], f += df[d]) {
+            int s = 8 * r + f;
+            if (bb.pieces[s] == NOPIECE) continue;
+            if (bb.colors[s] == by &&
+                (bb.pieces[s] == QUEEN || bb.pieces[s] == (diagonal ? BISHOP : ROOK)))
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
+// The board code relies on one king per side, no pawn on a back rank and the
+// side that has just moved not being in check.
+bool playable(const ByteBoard& bb, ColorEnum side) {
+    int kings[3] = {0, 0, 0}, kingSq[3] = {0, 0, 0};
+    for (int s = 0; s < 64; ++s) {
+        if (bb.pieces[s] == KING && bb.colors[s] <= WHITE)
+            ++kings[bb.colors[s]], kingSq[bb.colors[s]] = s;
+        if (bb.pieces[s] == PAWN_P && (rowOf(s) == 0 || rowOf(s) == 7)) return false;
+    }
+    if (kings[WHITE] != 1 || kings[BLACK] != 1) return false;
+    int waiting = opponent(side);
+    return !attackedOnByteBoard(bb, kingSq[waiting], side);
+}
+
+// An en-passant square needs the pawn that has just passed it; without one it
+// is dropped, since capturing a missing pawn would corrupt the board.
+int usableEpSquare(const ByteBoard& bb, int ep, ColorEnum side) {
+    if (ep == 0) return 0;
+    int pawnSq = side == WHITE ? ep + 8 : ep - 8;
+    int behind = side == WHITE ? ep - 8 : ep + 8;
+    bool rankOk = side == WHITE ? rowOf(ep) == 2 : rowOf(ep) == 5;
+    if (!rankOk || bb.pieces[ep] != NOPIECE || bb.pieces[behind] != NOPIECE) return 0;
+    if (bb.pieces[pawnSq] != PAWN_P || bb.colors[pawnSq] != opponent(side)) return 0;
+    return ep;
+}
+
+}  // namespace
+
 bool Board::load_fen(std::string& fen) {
     fen = StringTools::trim(fen);
     ByteBoard bb;
     int ep = 0, halfmove = 0, castle = 0, moveNumber = 0;
     ColorEnum side = WHITE;
     if (!Notation::load_fen(fen, bb, ep, halfmove, castle, moveNumber, side)) return false;
+    if (!playable(bb, side)) return false;
+    ep = usableEpSquare(bb, ep, side);
 
     castleRights = castle;
     epSquare = ep;

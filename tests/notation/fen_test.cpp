@@ -126,3 +126,46 @@ TEST(BoardFenTest, RejectedFenChangesNothingAndPrintsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardFenTest, RefusesPositionsTheBoardCannotPlay) {
+    const char* cases[] = {
+        "8/8/8/8/8/8/8/8 w - - 0 1",        // no kings
+        "k7/8/8/8/8/8/8/7K w - - 0 1 ",     // fine (control below)
+        "kk6/8/8/8/8/8/8/7K w - - 0 1",     // two black kings
+        "k7/8/8/8/8/8/8/8 w - - 0 1",       // no white king
+        "k6P/8/8/8/8/8/8/7K b - - 0 1",     // white pawn on rank 8
+        "k7/8/8/8/8/8/8/p6K w - - 0 1",     // black pawn on rank 1
+        "k7/8/8/8/8/8/8/R6K w - - 0 1",     // black in check with white to move
+        "k7/1P6/8/8/8/8/8/7K w - - 0 1",    // the same by a pawn
+        "4k3/8/8/8/8/8/8/4K2r w - - 0 1 ",  // white in check, white to move: fine
+    };
+    const bool accepted[] = {false, true, false, false, false, false, false, false, true};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string fen = cases[i];
+        EXPECT_EQ(Board::board.load_fen(fen), accepted[i]) << cases[i];
+    }
+}
+
+TEST(BoardFenTest, EnPassantSquareNeedsThePawnThatPassedIt) {
+    struct Case {
+        const char* fen;
+        int ep;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", D6},  {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", D3},
+        {"4k3/8/8/8/8/8/8/4K3 w - d6 0 1", 0},       // no pawn on d5
+        {"4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1", 0},    // wrong side to move
+        {"4k3/8/8/3PP3/8/8/8/4K3 w - d6 0 1", 0},    // own pawn
+        {"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6 0 1", 0},  // target occupied
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - e4 0 1", 0},    // wrong rank
+    };
+    for (const Case& c : cases) {
+        std::string fen = c.fen;
+        ASSERT_TRUE(Board::board.load_fen(fen)) << c.fen;
+        EXPECT_EQ(Board::board.epSquare, c.ep) << c.fen;
+    }
+}
+
+}  // namespace
