@@ -61,7 +61,7 @@ TEST(AttacksTest, AttackSetsListEveryAttacker) {
     EXPECT_EQ(b.getKingAttackBoard(BLACK), 0u);
     EXPECT_EQ(b.getKingAttackBoard(WHITE), 0u);
     EXPECT_FALSE(b.kingAttacked(BLACK));
-    setFen("8/8/8/8/3k4/4P3/8/K2r4 w - - 0 1");
+    zt::setBrokenFen("8/8/8/8/3k4/4P3/8/K2r4 w - - 0 1");  // both kings in check
     EXPECT_EQ(b.getKingAttackBoard(BLACK), bits({E3}));
     EXPECT_EQ(b.getKingAttackBoard(WHITE), bits({D1}));
     EXPECT_TRUE(b.kingAttacked(WHITE));
@@ -97,9 +97,9 @@ TEST(AttacksTest, Pins) {
     setFen("4k3/4n3/4n3/8/8/8/8/4R1K1 w - - 0 1");
     EXPECT_EQ(b.pinnedByWhitePiece(E7, E8), 0);  // two pieces in between
     // Diagonals and ranks, and the slider kind must fit the line.
-    setFen("k7/1p6/8/8/8/8/8/7B w - - 0 1");
+    setFen("k7/1p6/8/8/8/8/8/K6B w - - 0 1");
     EXPECT_EQ(b.pinnedByWhitePiece(B7, A8), 4);
-    setFen("k7/1p6/8/8/8/8/8/7R w - - 0 1");
+    setFen("k7/1p6/8/8/8/8/8/K6R w - - 0 1");
     EXPECT_EQ(b.pinnedByWhitePiece(B7, A8), 0);
     setFen("7k/8/8/8/8/8/1P6/Kq6 w - - 0 1");
     EXPECT_EQ(b.pinnedByBlackPiece(B2, A1), 0);  // the king on h8 behind it is no slider
@@ -147,7 +147,6 @@ TEST(AttacksTest, StoredMovesAreCheckedAgainstThePosition) {
         {"4k3/8/8/8/8/8/b7/R3K3 w - - 0 1", mv(A1, A2, ROOK, KNIGHT, X), false},
         {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", mv(A1, A2, ROOK, KNIGHT, X), false},
         {"4k3/8/8/8/8/8/N7/R3K3 w - - 0 1", mv(A1, A2, ROOK), false},  // own piece there
-        {"R3k3/8/8/8/8/8/8/4K3 w - - 0 1", mv(A8, E8, ROOK, KING, X), false},
         // Pawns.
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", mv(E2, E4, PAWN_P, 0, P | Move::DBL_STEP), true},
         {"4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", mv(E2, E4, PAWN_P, 0, P | Move::DBL_STEP), false},
@@ -175,6 +174,9 @@ TEST(AttacksTest, StoredMovesAreCheckedAgainstThePosition) {
         setFen(c.fen);
         EXPECT_EQ(board().isLegal(c.m), c.legal) << c.fen << " " << c.m.toString();
     }
+    // Never the king, even where a broken set-up leaves it to be taken.
+    zt::setBrokenFen("R3k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_FALSE(board().isLegal(mv(A8, E8, ROOK, KING, X)));
     EXPECT_FALSE(board().isLegal(Move()));
     EXPECT_FALSE(board().isLegal(Move(Move::PAWN)));  // a8a8 with flags is still no move
 }

@@ -186,7 +186,7 @@ TEST(MakeMoveTest, RecordStartsAtTheSetUp) {
 
 TEST(MakeMoveTest, MakeSaveMovePlaysOnlyGeneratedLegalMoves) {
     Board& b = board();
-    setFen("4k3/8/8/8/8/8/4R3/4K2r w - - 0 1");  // the rook e2 is free, the king in check
+    setFen("4k3/4p3/8/8/8/8/4R3/4K2r w - - 0 1");  // the rook e2 is free, the king in check
     const zt::Snapshot before = zt::Snapshot::of(b);
     EXPECT_FALSE(b.makeSaveMove(Move::make(E2, E5, ROOK)));  // leaves the king in check
     EXPECT_FALSE(b.makeSaveMove(Move::make(E1, E3, KING)));  // not generated

@@ -12,6 +12,7 @@
 
 #include "board/board.h"
 #include "eval/phash.h"
+#include "notation/notation.h"
 #include "search/hash.h"
 
 namespace zt {
@@ -22,6 +23,25 @@ inline Board& board() { return Board::board; }
 inline void setFen(const std::string& fen) {
     std::string f = fen;
     ASSERT_TRUE(board().load_fen(f)) << fen;
+}
+
+// Sets up a position that the FEN set-up rightly refuses (the side not to
+// move in check, adjacent kings): only for tests of how the generators cope.
+inline void setBrokenFen(const std::string& fen) {
+    std::string f = fen;
+    ByteBoard bb;
+    int ep = 0, half = 0, castle = 0, moveNo = 0;
+    ColorEnum side = WHITE;
+    ASSERT_TRUE(Notation::load_fen(f, bb, ep, half, castle, moveNo, side)) << fen;
+    Board& b = board();
+    b.initBitBoardsFromByteBoard(bb);
+    b.initStatsFromBitboards();
+    b.sideToMove = side, b.epSquare = ep, b.halfmoveClock = half, b.castleRights = castle;
+    b.gamePly = b.recordBase = 0;
+    b.z1 = b.hashTable->z1_value(bb.pieces, bb.colors);
+    b.z2 = b.hashTable->z2_value(bb.pieces, bb.colors);
+    b.zp1 = b.pawnHashTable->zp1_value(bb.pieces, bb.colors);
+    b.zp2 = b.pawnHashTable->zp2_value(bb.pieces, bb.colors);
 }
 
 struct PerftCase {

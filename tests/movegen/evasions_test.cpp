@@ -110,7 +110,7 @@ TEST(EvasionsTest, EnPassantThatUncoversTheKingIsLeftOut) {
 }
 
 TEST(EvasionsTest, AdjacentKingsOfABrokenSetUpAreNeverTaken) {
-    setFen("8/8/8/8/3k4/4K3/8/8 w - - 0 1");
+    zt::setBrokenFen("8/8/8/8/3k4/4K3/8/8 w - - 0 1");
     board().genKingEvasions(0);
     for (int i = 0; i < board().stacks[0].moveCount; ++i)
         EXPECT_NE(board().stacks[0].moves[i].capPiece(), KING);

@@ -160,7 +160,7 @@ TEST(MoveGenTest, Castling) {
 TEST(MoveGenTest, NoMoveCapturesTheKing) {
     Board& b = board();
     // Rook b1 sees b7, rook e4 sees h4 and then the king on e8; rook a6 comes later.
-    setFen("4k3/pp6/R7/8/4R2n/8/8/1R2K3 w - - 0 1");
+    zt::setBrokenFen("4k3/pp6/R7/8/4R2n/8/8/1R2K3 w - - 0 1");
     b.genCaps(0);
     b.stacks[0].moveCount = 0;
     EXPECT_EQ(b.genWhiteFileRankCaps(0), 0);
@@ -172,7 +172,7 @@ TEST(MoveGenTest, NoMoveCapturesTheKing) {
             EXPECT_NE(b.stacks[0].moves[i].capPiece(), KING) << b.stacks[0].moves[i].toString();
     }
     // Pawn and king families stop the same way.
-    setFen("8/8/8/3k4/2P5/3K4/8/8 w - - 0 1");
+    zt::setBrokenFen("8/8/8/3k4/2P5/3K4/8/8 w - - 0 1");
     b.genCaps(0);
     b.stacks[0].moveCount = 0;
     EXPECT_EQ(b.genWhitePawnCaps(0), 0);
