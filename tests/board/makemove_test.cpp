@@ -66,6 +66,38 @@ TEST(MakeMoveTest, TakeBackRestoresEveryFieldTwoPliesDeep) {
     }
 }
 
+// Long games (a fixed choice among the legal moves, null moves mixed in):
+// the keys stay those of the pieces (z1 also marks an odd number of null
+// moves), and taking everything back restores the whole board.
+TEST(MakeMoveTest, LongGamesKeepKeysAndUnwindCompletely) {
+    Board& b = board();
+    for (const char* fen :
+         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"}) {
+        setFen(fen);
+        const zt::Snapshot start = zt::Snapshot::of(b);
+        int played = 0, nulls = 0;
+        for (int ply = 0; ply < 200; ++ply) {
+            const auto legal = zt::legalWords(b, 0);
+            if (legal.empty()) break;
+            const bool null = ply % 17 == 16 && !b.inCheck();
+            b.makemove(null ? Move() : Move(legal[(ply * 7919) % legal.size()]));
+            ++played, nulls += null;
+            const std::string where = std::string(fen) + " ply " + std::to_string(ply);
+            uint32_t k[4];
+            zt::keysFromScratch(b, k);
+            EXPECT_EQ(b.z1, k[0] ^ (nulls % 2 ? 0xCCAFFECCu : 0u)) << where;
+            EXPECT_EQ(b.z2, k[1]) << where;
+            EXPECT_EQ(b.zp1, k[2]) << where;
+            EXPECT_EQ(b.zp2, k[3]) << where;
+            expectStatsFromScratch(b, where);
+        }
+        EXPECT_GT(played, 100) << fen;
+        while (b.recordCount() > 0) b.takebackmove();
+        EXPECT_EQ(zt::Snapshot::of(b).diff(start), "") << fen;
+    }
+}
+
 TEST(MakeMoveTest, NullMoveAndItsTakeBack) {
     Board& b = board();
     setFen("4k3/8/8/8/4P3/8/8/4K3 b - e3 7 30");
