@@ -4,8 +4,9 @@
 run d quit
 [ "$status" -eq 0 ] || fail "quit exit status $status"
 expect_line "# VERSION: 0.19"
-# The banner: every line from the first logo line to the prompt starts with "#".
-awk '/^#/ {banner=1} banner && /^Loading start position/ {exit} banner && !/^#/ {bad=1} END {exit bad}' out ||
+# The banner: every line from the first logo line to the prompt starts with "#"
+# (the start-up lines before it include the unmarked zelk.ini report).
+awk '/^# / {banner=1} banner && /^Loading start position/ {exit} banner && !/^#/ {bad=1} END {exit bad}' out ||
     fail "banner line without #"
 cat >expected <<'PIC'
 ZELK>    A B C D E F G H    WHITE TO MOVE  No# 0
