@@ -55,6 +55,13 @@ run "sb \"my pos.fen\"" d quit
 expect_line "Opening my pos.fen ... OK."
 expect_line "Setting up FEN position ... OK."
 expect_line "   A B C D E F G H    BLACK TO MOVE  No# 0"
+# The FEN directory of zelk.ini goes in front of the name.
+mkdir fens && mv "my pos.fen" fens/
+printf '[Directories]\nFen_Directory = fens/\n' >zelk.ini
+run "sb \"my pos.fen\"" d quit
+expect_line "Opening fens/my pos.fen ... OK."
+expect_line "   A B C D E F G H    BLACK TO MOVE  No# 0"
+rm zelk.ini
 run "m e2e4" "sb \"missing.fen\"" "sb nonsense" "setboard 9/8/8/8/8/8/8/8 w - - 0 1" d quit
 expect_line "Opening missing.fen ... Error!"
 [ "$(count 'Error! FEN String not recognized.')" -eq 3 ] || fail "bad FEN message count"
