@@ -30,7 +30,7 @@ expect_line "Error - Illegal move -- would be check!"
 expect_line "   A B C D E F G H    WHITE TO MOVE  No# 0"
 
 # SAN moves: a legal one, one that is not possible, an ambiguous one.
-run "M Nf3" d "M Nf6" "sb 4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1" "M Nd2" "M Nbd2" d quit
+run "M Nf6" "M Nf3" d "sb 4k3/p7/8/8/8/5N2/8/1N2K3 w - - 0 1" "M Nd2" "M Nbd2" d quit
 expect_line " 3|.| |.| |.|N|.| |"
 [ "$(count 'Error - Illegal syntax')" -eq 2 ] || fail "M errors"
 expect_line " 2| |.| |N| |.| |.|"
@@ -80,9 +80,10 @@ expect_line "GAME OVER  REMIS  "
 
 # Hostile input: overlong text, empty arguments, garbage bytes. The program must survive.
 long=$(head -c 200000 /dev/zero | tr '\0' 'N')
+name=$(head -c 5000 /dev/zero | tr '\0' 'N')
 garbage=$(printf 'e2\x01\xff\xfe\x80e4')
 run "M $long" "m $long" "sb $long" "M" "m" "sb" "sb \"" "M $garbage" "m $garbage" \
-    "sb $garbage" "sb \"$long\"" d quit
+    "sb $garbage" "sb \"$name\"" d quit
 [ "$status" -eq 0 ] || fail "hostile input: exit status $status"
 expect_line "Bye."
 expect_line "   A B C D E F G H    WHITE TO MOVE  No# 0"

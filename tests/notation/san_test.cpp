@@ -226,7 +226,8 @@ TEST(SanTest, ReadingEdgeCases) {
         {pawnCaps, "Pbxc3", SAN::SAN_OK, "b2c3"},
         {pawnCaps, "xc3", SAN::SAN_SYNTAX_ERROR, ""},
         {pawnCaps, "Bxc3", SAN::SAN_NOT_POSSIBLE, ""},
-        {pawnCaps, "c3", SAN::SAN_NOT_POSSIBLE, ""},
+        {pawnCaps, "c3", SAN::SAN_AMBIGUOUS, ""},  // the capture mark is optional
+        {"4k3/8/8/8/8/2n5/1P6/4K3 w - - 0 1", "c3", SAN::SAN_OK, "b2c3"},
         // A pinned piece's move; the pinned twin does not make the other ambiguous.
         {pinned, "Nec3", SAN::SAN_NOT_POSSIBLE, ""},
         {pinned, "Ng3", SAN::SAN_NOT_POSSIBLE, ""},
@@ -263,8 +264,8 @@ TEST(SanTest, WritingEdgeCases) {
         {"4k3/4r3/8/8/8/5b2/4P3/4K3 w - - 0 1", "e2f3", "ILLEGAL (CHECKED)"},
         {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "O-O"},
         {"r3k3/8/8/8/8/8/8/3K4 b q - 0 1", "e8c8", "O-O-O+"},
-        {"4k3/8/8/8/8/8/R6R/4K3 w - - 0 1", "a2e2", "Rae2"},
-        {"4k3/8/8/8/8/4R3/8/4R1K1 w - - 0 1", "e1e2", "R1e2"},
+        {"6k1/8/8/8/8/8/R6R/4K3 w - - 0 1", "a2e2", "Rae2"},
+        {"6k1/8/8/8/8/4R3/8/4R1K1 w - - 0 1", "e1e2", "R1e2"},
         {"8/8/k7/8/4Q2Q/8/8/K6Q w - - 0 1", "h4e1", "Qh4e1"},
         {"6k1/5ppp/8/8/8/8/8/R3K3 w Q - 0 1", "a1a8", "Ra8#"},
         {"6k1/5p1p/8/8/8/8/8/R3K3 w Q - 0 1", "a1a8", "Ra8+"},
