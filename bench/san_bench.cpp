@@ -43,7 +43,7 @@ int main() {
         return 1;
     }
     Board& board = Board::board;
-    const int rounds = 20;
+    const int rounds = 200;
     long toSan = 0, fromSan = 0, failures = 0;
     std::chrono::steady_clock::duration tWrite{}, tRead{};
     for (const Position& p : table) {
