@@ -2,10 +2,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
+#include "core/teestream.h"
 #include "notation/notation.h"
 
 namespace {
@@ -48,7 +50,13 @@ int main() {
     std::chrono::steady_clock::duration tWrite{}, tRead{};
     for (const Position& p : table) {
         std::string fen = p.fen;
-        if (!board.load_fen(fen)) return 1;
+        // Keep the set-up chatter out of the figures.
+        out.setstate(std::ios::failbit);
+        std::cout.setstate(std::ios::failbit);
+        bool loaded = board.load_fen(fen);
+        out.clear();
+        std::cout.clear();
+        if (!loaded) return 1;
         board.gen(0, true);
         std::vector<Move> moves;
         Notation::SAN_ParseError err;
