@@ -1,5 +1,7 @@
 // The long-lived objects, defined in one unit so that they are built in
 // this order: log stream, board (options, tables, hash tables), controller.
+#include <iostream>  // the standard streams must exist before the board prints
+
 #include "board/board.h"
 #include "controller/controller.h"
 #include "core/teestream.h"
