@@ -1,9 +1,90 @@
-#include "core/options.h"
+// Reading "zelk.ini" into the options record at start-up.
+#include <iostream>
 
-// Placeholder until the configuration file reader lands.
-void GlobalGameOptions::readConfig() {}
-bool GlobalGameOptions::readVal(const std::string&, std::string& value, IniFileManager&) {
-    value.clear();
+#include "core/inifile.h"
+#include "core/options.h"
+#include "core/tools.h"
+
+namespace {
+
+const char* const iniName = "zelk.ini";
+
+bool isOn(const std::string& v) { return v == "on" || v == "ON" || v == "On"; }
+
+// An assignment without a value is stored as one blank; for a directory that
+// means no directory rather than a blank put in front of every file name.
+std::string directoryOf(const std::string& v) { return v == " " ? std::string() : v; }
+
+void echo(const char* label, const std::string& value) { std::cout << label << value << std::endl; }
+void echo(const char* label, int64_t value) { std::cout << label << value << std::endl; }
+
+// A size in bytes, or in megabytes with a trailing M; negative sizes are refused.
+void readSize(GlobalGameOptions& o, const std::string& key, int64_t& field, IniFileManager& ini) {
+    std::string v;
+    if (!o.readVal(key, v, ini)) return;
+    int64_t bytes = -1;
+    if (!v.empty()) {
+        char last = v.back();
+        bytes = last == 'M' || last == 'm' ? GlobalGameOptions::getDVal(v) : StringTools::toInt(v);
+    }
+    if (bytes < 0)
+        std::cout << "ILLEGAL VALUE FOR '" << key << "' - USING DEFAULT" << std::endl;
+    else
+        field = bytes;
+}
+
+}  // namespace
+
+void GlobalGameOptions::readConfig() {
+    std::cout << "Loading data from " << iniName << " ..." << std::endl;
+    IniFileManager ini(iniName, true);
+    if (!ini.parse()) std::cout << "ERROR IN " << iniName << std::endl;
+
+    std::string v;
+    if (readVal("Directories.Fen_Directory", v, ini)) fenDirectory = directoryOf(v);
+    echo("Directories.Fen_Directory  = ", fenDirectory);
+    if (readVal("Directories.Pgn_Directory", v, ini)) pgnDirectory = directoryOf(v);
+    echo("Directories.Pgn_Directory  = ", pgnDirectory);
+    if (readVal("Directories.Book_Directory", v, ini)) bookDirectory = directoryOf(v);
+    echo("Directories.Book_Directory = ", bookDirectory);
+    if (readVal("Directories.Epd_Directory", v, ini)) epdDirectory = directoryOf(v);
+    echo("Directories.Epd_Directory  = ", epdDirectory);
+    if (readVal("Book.Use_Book", v, ini)) useBook = v == "true" || v == "1";
+    echo("Book.Use_Book              = ", useBook);
+    if (readVal("Book.Standard_Book_Name", v, ini)) standardBookName = v;
+    echo("Book.Standard_Book_Name    = ", standardBookName);
+    if (readVal("General.Logging", v, ini)) logging = isOn(v);
+    echo("General.Logging            = ", logging);
+    if (readVal("General.Resign", v, ini)) resign = isOn(v);
+    echo("General.Resign             = ", resign);
+    readSize(*this, "Hash.Size", hashSize, ini);
+    echo("Hash.Size                  = ", hashSize);
+    readSize(*this, "PawnHash.Size", pawnHashSize, ini);
+    echo("PawnHash.Size              = ", pawnHashSize);
+}
+
+bool GlobalGameOptions::readVal(const std::string& key, std::string& value, IniFileManager& ini) {
+    if (ini.getVarValue(key, value)) return true;
+    std::cout << "COULDN'T READ " << key << " - USING DEFAULT" << std::endl;
     return false;
 }
-int64_t GlobalGameOptions::getDVal(std::string) { return 0; }
+
+int64_t GlobalGameOptions::getDVal(std::string text) {
+    if (!text.empty()) text.pop_back();  // the megabyte letter
+    std::string whole = text, digits;
+    size_t dot = text.find('.');
+    if (dot != std::string::npos) {
+        whole = text.substr(0, dot);
+        digits = text.substr(dot + 1);
+    }
+    double fraction = 0, scale = 0.1;
+    for (size_t i = 0; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i) {
+        fraction += (digits[i] - '0') * scale;
+        scale /= 10;
+    }
+    // The fraction follows the sign of the whole part, so -0.5M stays negative.
+    size_t first = whole.find_first_not_of(" \t\n\r\v\f");
+    bool negative = first != std::string::npos && whole[first] == '-';
+    double mb = StringTools::toInt(whole) + (negative ? -fraction : fraction);
+    return static_cast<int64_t>(mb * 1024 * 1024);
+}

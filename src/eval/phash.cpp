@@ -1,16 +1,65 @@
 #include "eval/phash.h"
 
-// Placeholder until the pawn hash table lands.
-PHash::PHash(long) : maxEntries(1024), indexMask(1023) {
-    entries = new PTTe[maxEntries];
-    for (int s = 0; s < 64; ++s) zp1_white[s] = zp1_black[s] = zp2_white[s] = zp2_black[s] = 0;
+#include <iostream>
+#include <new>
+
+#include "board/types.h"
+#include "board/zelkmath.h"
+
+PHash::PHash(long size) {
+    maxEntries = ZelkMath::tableEntries(size, sizeof(PTTe), ZelkMath::tableMemoryLimit());
+    // A size the machine cannot give is halved rather than ending the program.
+    while (!(entries = new (std::nothrow) PTTe[maxEntries]) && maxEntries > 1024) maxEntries /= 2;
+    if (!entries) entries = new PTTe[maxEntries];
+    indexMask = static_cast<uint32_t>(maxEntries - 1);
+    for (int64_t i = 0; i < maxEntries; ++i) entries[i] = emptyEntry;
+    std::cout << "Allocating  " << static_cast<uint64_t>(maxEntries) * sizeof(PTTe) / 1024
+              << " kBytes for pawn hash ... ";
+    std::cout << "OK" << std::endl;
+
+    // Continues the generator where the transposition table left it.
+    for (int sq = 0; sq < 64; ++sq) {
+        zp1_white[sq] = ZelkMath::z_random();
+        zp1_black[sq] = ZelkMath::z_random();
+        zp2_white[sq] = ZelkMath::z_random();
+        zp2_black[sq] = ZelkMath::z_random();
+    }
 }
+
 PHash::~PHash() { delete[] entries; }
+
 PTTe* PHash::insert(const PTTe& e, unsigned zp1) {
-    entries[zp1 & indexMask] = e;
-    return &entries[zp1 & indexMask];
+    PTTe* s = &entries[zp1 & indexMask];
+    *s = e;
+    return s;
 }
-PTTe* PHash::lookup(unsigned, int, unsigned) { return nullptr; }
-void PHash::clear() {}
-uint32_t PHash::zp1_value(const unsigned char*, const unsigned char*) const { return 0; }
-uint32_t PHash::zp2_value(const unsigned char*, const unsigned char*) const { return 0; }
+
+PTTe* PHash::lookup(unsigned zp2, int phase, unsigned zp1) {
+    PTTe* s = &entries[zp1 & indexMask];
+    return s->pawnKey == zp2 && int(s->fileFlags & 3) == phase ? s : nullptr;
+}
+
+void PHash::clear() {
+    std::cout << "Clearing PHash ... ";
+    // The whole slot, not only the key: a pawnless position (key 0) would
+    // otherwise read what an earlier configuration left there.
+    for (int64_t i = 0; i < maxEntries; ++i) entries[i] = emptyEntry;
+    found = notFound = inserts = 0;
+    std::cout << "OK." << std::endl;
+}
+
+uint32_t PHash::keyOf(const uint32_t (&white)[64], const uint32_t (&black)[64],
+                      const unsigned char* pieces, const unsigned char* colors) {
+    uint32_t k = 0;
+    for (int sq = 0; sq < 64; ++sq)
+        if (pieces[sq] == PAWN_P) k ^= colors[sq] == WHITE ? white[sq] : black[sq];
+    return k;
+}
+
+uint32_t PHash::zp1_value(const unsigned char* pieces, const unsigned char* colors) const {
+    return keyOf(zp1_white, zp1_black, pieces, colors);
+}
+
+uint32_t PHash::zp2_value(const unsigned char* pieces, const unsigned char* colors) const {
+    return keyOf(zp2_white, zp2_black, pieces, colors);
+}

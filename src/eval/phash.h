@@ -13,22 +13,39 @@ struct PTTe {
 // The pawn hash table; also holds the pawn key tables.
 class PHash {
   public:
+    // Sizes the table from `size` bytes, prints the allocation line, draws the keys.
     explicit PHash(long size);
     ~PHash();
     PHash(const PHash&) = delete;
     PHash& operator=(const PHash&) = delete;
 
+    // ---- table: one slot per key, always replaced ----
+    // Copies e into the slot of zp1 and returns the slot.
     PTTe* insert(const PTTe& e, unsigned zp1);
+    // The slot of zp1 when it holds zp2 for `phase`, else null.
     PTTe* lookup(unsigned zp2, int phase, unsigned zp1);
+    // Empties every slot and zeroes the statistics.
     void clear();
 
+    // ---- keys from scratch: piece-code half and colour half of a ByteBoard ----
     uint32_t zp1_value(const unsigned char* pieces, const unsigned char* colors) const;
     uint32_t zp2_value(const unsigned char* pieces, const unsigned char* colors) const;
 
+    // ---- key tables [square] ----
     uint32_t zp1_white[64], zp1_black[64], zp2_white[64], zp2_black[64];
 
+    // ---- slots and statistics ----
     PTTe* entries = nullptr;
     int64_t maxEntries = 0;
     uint32_t indexMask = 0;
     int64_t found = 0, notFound = 0, inserts = 0;
+
+    // What an empty slot holds. A position without pawns has the key 0, so an
+    // empty slot cannot be told from its entry; empty slots therefore hold the
+    // true entry of a pawnless endgame (every file without pawns, score 0).
+    static constexpr PTTe emptyEntry{0, 0xFFFF0003u, 0, 0, 0};
+
+  private:
+    static uint32_t keyOf(const uint32_t (&white)[64], const uint32_t (&black)[64],
+                          const unsigned char* pieces, const unsigned char* colors);
 };

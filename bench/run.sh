@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs every benchmark against a Release build and prints its figures.
+# Usage: bench/run.sh [build-dir]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build="${1:-build}"
+for script in "$here"/*.sh; do
+    [ "$(basename "$script")" = run.sh ] && continue
+    echo "== $(basename "$script")"
+    bash "$script" "$build"
+done
+for prog in "$build"/bench/*_bench; do
+    [ -x "$prog" ] || continue
+    echo "== $(basename "$prog")"
+    (cd "$(mktemp -d)" && "$prog")
+done

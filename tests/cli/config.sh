@@ -1,0 +1,146 @@
+# zelk.ini at start-up: the report on standard output before the banner.
+. "$(dirname "$0")/lib.bash"
+
+# The lines from "Loading data from" to the pawn-hash allocation.
+report() { sed -n '/^Loading data from/,/pawn hash/p' out; }
+check_report() {  # name; expected report on stdin
+    cat >expected
+    report >actual
+    diff expected actual >/dev/null || { fail "$1"; diff expected actual; }
+    [ "$status" -lt 128 ] || fail "$1: exit status $status"
+}
+
+# No file: every key reports its default.
+rm -f zelk.ini
+run quit
+check_report "missing file" <<'R'
+Loading data from zelk.ini ...
+ERROR IN zelk.ini
+COULDN'T READ Directories.Fen_Directory - USING DEFAULT
+Directories.Fen_Directory  = 
+COULDN'T READ Directories.Pgn_Directory - USING DEFAULT
+Directories.Pgn_Directory  = 
+COULDN'T READ Directories.Book_Directory - USING DEFAULT
+Directories.Book_Directory = 
+COULDN'T READ Directories.Epd_Directory - USING DEFAULT
+Directories.Epd_Directory  = 
+COULDN'T READ Book.Use_Book - USING DEFAULT
+Book.Use_Book              = 0
+COULDN'T READ Book.Standard_Book_Name - USING DEFAULT
+Book.Standard_Book_Name    = std_open.bin
+COULDN'T READ General.Logging - USING DEFAULT
+General.Logging            = 1
+COULDN'T READ General.Resign - USING DEFAULT
+General.Resign             = 1
+COULDN'T READ Hash.Size - USING DEFAULT
+Hash.Size                  = 20000000
+COULDN'T READ PawnHash.Size - USING DEFAULT
+PawnHash.Size              = 4000000
+Allocating  16384 kBytes for hash ... OK
+Allocating  3072 kBytes for pawn hash ... OK
+R
+grep -q "Loading data from" zelk.log && fail "report reached the log"
+
+# A complete file; its sizes size the tables.
+cat >zelk.ini.lf <<'INI'
+; Zelk settings
+[Directories]
+Fen_Directory  = fen/
+Pgn_Directory  = /data/pgn files/
+Book_Directory = books/
+Epd_Directory  = epd/
+
+[Book]
+Use_Book = 1
+Standard_Book_Name = my book.bin
+
+[General]
+Logging = On
+Resign = off
+
+[Hash]
+Size = 32M ; transposition table
+[PawnHash]
+Size = 1.5M
+INI
+good_report() {
+    cat <<'R'
+Loading data from zelk.ini ...
+Directories.Fen_Directory  = fen/
+Directories.Pgn_Directory  = /data/pgn files/
+Directories.Book_Directory = books/
+Directories.Epd_Directory  = epd/
+Book.Use_Book              = 1
+Book.Standard_Book_Name    = my book.bin
+General.Logging            = 1
+General.Resign             = 0
+Hash.Size                  = 33554432
+PawnHash.Size              = 1572864
+Allocating  32768 kBytes for hash ... OK
+Allocating  1536 kBytes for pawn hash ... OK
+R
+}
+cp zelk.ini.lf zelk.ini
+run quit
+good_report | check_report "complete file"
+# Edited on Windows: the same settings.
+sed 's/$/\r/' zelk.ini.lf >zelk.ini
+run quit
+good_report | check_report "CR LF file"
+
+# Faults: bad lines, refused and unusable values; the other lines still count.
+cat >zelk.ini <<'INI'
+Size = 10
+[Directories]
+Fen_Directory =
+1 = 2
+= 3
+[Book]
+Use_Book = yes
+[General]
+Logging = true
+Resign = ON
+[ Hash ]
+Size = 64M
+[Hash]
+Size = 0.05M
+[PawnHash]
+Size = -5
+INI
+run quit
+check_report "faulty file" <<'R'
+Loading data from zelk.ini ...
+WARNING: PARSE ERROR IN LINE 4
+WARNING: PARSE ERROR IN LINE 5
+ERROR IN zelk.ini
+Directories.Fen_Directory  = 
+COULDN'T READ Directories.Pgn_Directory - USING DEFAULT
+Directories.Pgn_Directory  = 
+COULDN'T READ Directories.Book_Directory - USING DEFAULT
+Directories.Book_Directory = 
+COULDN'T READ Directories.Epd_Directory - USING DEFAULT
+Directories.Epd_Directory  = 
+Book.Use_Book              = 0
+COULDN'T READ Book.Standard_Book_Name - USING DEFAULT
+Book.Standard_Book_Name    = std_open.bin
+General.Logging            = 0
+General.Resign             = 1
+Hash.Size                  = 52428
+ILLEGAL VALUE FOR 'PawnHash.Size' - USING DEFAULT
+PawnHash.Size              = 4000000
+Allocating  32 kBytes for hash ... OK
+Allocating  3072 kBytes for pawn hash ... OK
+R
+
+# Plain bytes, a negative fraction of a megabyte, text without digits.
+printf '[Hash]\nSize = 100000 bytes\n[PawnHash]\nSize = -0.5M\n' >zelk.ini
+run quit
+report | grep -qxF "Hash.Size                  = 100000" || fail "plain bytes"
+report | grep -qxF "Allocating  64 kBytes for hash ... OK" || fail "plain bytes table"
+report | grep -qxF "ILLEGAL VALUE FOR 'PawnHash.Size' - USING DEFAULT" || fail "-0.5M accepted"
+printf '[Hash]\nSize = lots\n[PawnHash]\nSize = +30000\n' >zelk.ini
+run quit
+report | grep -qxF "Hash.Size                  = 0" || fail "size without digits"
+report | grep -qxF "Allocating  16 kBytes for hash ... OK" || fail "smallest table"
+report | grep -qxF "Allocating  24 kBytes for pawn hash ... OK" || fail "signed plain size"
+finish
