@@ -73,6 +73,17 @@ TEST(PawnEvalTest, EntryIsStoredInThePawnTable) {
     EXPECT_EQ(e, &b->pawnHashTable->entries[b->zp1 & b->pawnHashTable->indexMask]);
 }
 
+TEST(PawnEvalTest, AnotherPhaseReplacesTheEntry) {
+    Board* b = setUp("4k3/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    PTTe* end = Eval::pawnEntry(b, Eval::ENDGAME);
+    EXPECT_EQ(end->pawnScore, 99);
+    EXPECT_EQ(Eval::pawnEntry(b, Eval::ENDGAME), end);  // found again
+    PTTe* early = Eval::pawnEntry(b, Eval::EARLY_MID);
+    EXPECT_EQ(early, end);  // the same slot, overwritten
+    EXPECT_EQ(early->fileFlags & 3, unsigned(Eval::EARLY_MID));
+    EXPECT_EQ(early->pawnScore, 21);
+}
+
 TEST(PawnRaceTest, RuleOfTheSquare) {
     struct Case {
         const char* what;
