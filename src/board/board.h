@@ -23,6 +23,8 @@ enum RemisEnum : int { STALEMATE = 0, FIFTY_MOVES = 1, REPETITION = 2, MATERIAL 
 struct GameRecordEntry {
     Move move;
     uint32_t savedState = 0;  // irreversible 0-7, halfmove 8-15, castling 16-19, ep 20-27
+    // The two counters in full: a set-up may start the clock above 255.
+    int halfmoveClock = 0, irreversibleCount = 0;
 };
 
 // The one position object of the program.
@@ -259,5 +261,108 @@ class Board {
     int genBlackKingAttacks(int ply, bool all);
 
     // ---- move machinery internals (colour templates behind the twins) ----
-    // (added by the move-generation work)
+    // Read-only twins of the colour-generic accessors, for the const tests.
+    template <int C>
+    U64 piecesOf() const {
+        return C == WHITE ? wPieces : bPieces;
+    }
+    template <int C>
+    U64 pawnsOf() const {
+        return C == WHITE ? wPawns : bPawns;
+    }
+    template <int C>
+    U64 knightsOf() const {
+        return C == WHITE ? wKnights : bKnights;
+    }
+    template <int C>
+    U64 bishopsOf() const {
+        return C == WHITE ? wBishops : bBishops;
+    }
+    template <int C>
+    U64 rooksOf() const {
+        return C == WHITE ? wRooks : bRooks;
+    }
+    template <int C>
+    U64 queensOf() const {
+        return C == WHITE ? wQueens : bQueens;
+    }
+    template <int C>
+    U64 kingOf() const {
+        return C == WHITE ? wKing : bKing;
+    }
+    template <int C>
+    int kingSqOf() const {
+        return C == WHITE ? whiteKingSq : blackKingSq;
+    }
+
+    // Line attacks for given occupancies (a caller computes them once).
+    static U64 rankAttacksOcc(int s, U64 occ) {
+        return BBTables::rank_attacks[s][(occ >> (s & 56)) & 255];
+    }
+    static U64 fileAttacksOcc(int s, U64 occ90) {
+        return BBTables::file_attacks[s][(occ90 >> ((s & 7) << 3)) & 255];
+    }
+    static U64 diagH8A1AttacksOcc(int s, U64 occ45C) {
+        int b = _rot45C_bitIndex[s];
+        return BBTables::diagH8A1_attacks[s][(occ45C >> _shiftIndexDiag[b]) & _maskDiag[b]];
+    }
+    static U64 diagH1A8AttacksOcc(int s, U64 occ45AC) {
+        int b = _rot45AC_bitIndex[s];
+        return BBTables::diagH1A8_attacks[s][(occ45AC >> _shiftIndexDiag[b]) & _maskDiag[b]];
+    }
+    U64 occ90() const { return wPiec90C | bPiec90C; }
+    U64 occ45C() const { return wPiec45C | bPiec45C; }
+    U64 occ45AC() const { return wPiec45AC | bPiec45AC; }
+
+    // Whether colour By attacks sq; returns at the first attacker found.
+    template <int By>
+    bool attackedBy(int sq) const;
+    // The pieces of colour C that attack sq.
+    template <int C>
+    U64 attackersOf(int sq) const;
+    // Line type of a pin of the piece on sq against target by a slider of colour By, or 0.
+    template <int By>
+    int pinnedBy(int sq, int target) const;
+    template <int C>
+    bool moveLegalT(Move m);
+    template <int C, bool Undo>
+    void updateBitboardsT(Move m);
+    template <int C>
+    void genKingEvasionsT(int ply);
+    template <int C>
+    int genPawnCapsT();
+    template <int C>
+    int genPawnNonCapsT();
+    // Slider and leaper families: family 0 file/rank, 1 diagonal, 2 knight, 3 king.
+    template <int C, int Family, bool Quiet, bool Caps>
+    int genPieceT();
+    template <int C>
+    void genCastlingT();
 };
+
+template <int By>
+inline bool Board::attackedBy(int sq) const {
+    using T = BBTables;
+    if (pawnsOf<By>() & (By == WHITE ? T::blackPawnCaps[sq] : T::whitePawnCaps[sq])) return true;
+    if (knightsOf<By>() & T::knight_attacks[sq]) return true;
+    const U64 rq = rooksOf<By>() | queensOf<By>();
+    if (rq & T::filerank_mask[sq]) {
+        if ((rq & T::rankmask[sq >> 3]) && (rq & rankAttacksOcc(sq, occupied()))) return true;
+        if ((rq & T::filemask[sq & 7]) && (rq & fileAttacksOcc(sq, occ90()))) return true;
+    }
+    const U64 bq = bishopsOf<By>() | queensOf<By>();
+    if (bq & T::alldiag_mask[sq]) {
+        if (bq & (diagH8A1AttacksOcc(sq, occ45C()) | diagH1A8AttacksOcc(sq, occ45AC())))
+            return true;
+    }
+    return kingOf<By>() & T::king_attacks[sq];
+}
+
+inline bool Board::isAttacked(int sq, int by) const {
+    return by == WHITE ? attackedBy<WHITE>(sq) : attackedBy<BLACK>(sq);
+}
+inline bool Board::kingAttacked(int c) const {
+    return c == WHITE ? attackedBy<BLACK>(whiteKingSq) : attackedBy<WHITE>(blackKingSq);
+}
+inline bool Board::inCheck() const { return kingAttacked(sideToMove); }
+inline bool Board::positionLegal() { return !kingAttacked(sideToMove ^ 3); }

@@ -1,0 +1,192 @@
+// Attack sets, pins and the pseudo-legality test of stored moves.
+#include "board/board.h"
+
+using T = BBTables;
+
+template <int C>
+U64 Board::attackersOf(int sq) const {
+    U64 a = pawnsOf<C>() & (C == WHITE ? T::blackPawnCaps[sq] : T::whitePawnCaps[sq]);
+    a |= knightsOf<C>() & T::knight_attacks[sq];
+    const U64 rq = rooksOf<C>() | queensOf<C>();
+    if (rq & T::filerank_mask[sq])
+        a |= rq & (rankAttacksOcc(sq, occupied()) | fileAttacksOcc(sq, occ90()));
+    const U64 bq = bishopsOf<C>() | queensOf<C>();
+    if (bq & T::alldiag_mask[sq])
+        a |= bq & (diagH8A1AttacksOcc(sq, occ45C()) | diagH1A8AttacksOcc(sq, occ45AC()));
+    return a | (kingOf<C>() & T::king_attacks[sq]);
+}
+template U64 Board::attackersOf<WHITE>(int) const;
+template U64 Board::attackersOf<BLACK>(int) const;
+
+U64 Board::getFullAttackBoard(int sq) const {
+    return attackersOf<WHITE>(sq) | attackersOf<BLACK>(sq);
+}
+
+U64 Board::getAttackBoard(int sq, int c) const {
+    return c == WHITE ? attackersOf<WHITE>(sq) : attackersOf<BLACK>(sq);
+}
+
+U64 Board::getKingAttackBoard(int c) const {
+    return c == WHITE ? attackersOf<BLACK>(whiteKingSq) : attackersOf<WHITE>(blackKingSq);
+}
+
+void Board::updateAttacks(Bitboard& attackers, Bitboard& candidates, int sq, int lineType) const {
+    U64 line, sliders;
+    switch (lineType) {
+        case 1:
+            line = rankAttacksOcc(sq, occupied());
+            break;
+        case 2:
+            line = fileAttacksOcc(sq, occ90());
+            break;
+        case 3:
+            line = diagH1A8AttacksOcc(sq, occ45AC());
+            break;
+        case 4:
+            line = diagH8A1AttacksOcc(sq, occ45C());
+            break;
+        default:
+            return;
+    }
+    if (lineType <= 2)
+        sliders = wRooks | bRooks | wQueens | bQueens;
+    else
+        sliders = wBishops | bBishops | wQueens | bQueens;
+    attackers.bb |= line & candidates.bb & sliders;
+}
+
+template <int By>
+int Board::pinnedBy(int sq, int target) const {
+    const int t = T::direction[sq][target];
+    U64 line, sliders;
+    switch (t) {
+        case 1:
+            line = rankAttacksOcc(sq, occupied());
+            break;
+        case 2:
+            line = fileAttacksOcc(sq, occ90());
+            break;
+        case 3:
+            line = diagH1A8AttacksOcc(sq, occ45AC());
+            break;
+        case 4:
+            line = diagH8A1AttacksOcc(sq, occ45C());
+            break;
+        default:
+            return 0;
+    }
+    if (!(line & T::bbmask[target])) return 0;
+    sliders = queensOf<By>() | (t <= 2 ? rooksOf<By>() : bishopsOf<By>());
+    return (line & sliders) ? t : 0;
+}
+template int Board::pinnedBy<WHITE>(int, int) const;
+template int Board::pinnedBy<BLACK>(int, int) const;
+
+int Board::pinnedByWhitePiece(int sq, int target) const { return pinnedBy<WHITE>(sq, target); }
+int Board::pinnedByBlackPiece(int sq, int target) const { return pinnedBy<BLACK>(sq, target); }
+int Board::pinnedToWhiteKing(int sq) const { return pinnedBy<BLACK>(sq, whiteKingSq); }
+int Board::pinnedToBlackKing(int sq) const { return pinnedBy<WHITE>(sq, blackKingSq); }
+
+// A stored move (hash move, killer) is checked against the current position.
+// Beyond the listed rules the word must also have the shape the generators
+// give it, so that a word from another position can never be played wrongly.
+template <int C>
+bool Board::moveLegalT(Move m) {
+    constexpr int O = C ^ 3;
+    constexpr int up = C == WHITE ? -8 : 8;
+    emptySquares = ~occupied();
+    const int from = m.from(), to = m.to(), piece = m.piece();
+    if (from > 63 || to > 63 || from == to || (m.m >> 30)) return false;
+    const U64 toMask = T::bbmask[to];
+
+    // The moving piece.
+    if (piece < PAWN_P || piece > KING) return false;
+    if (piece == KING) {
+        if (kingSqOf<C>() != from) return false;
+    } else {
+        U64 set = piece == PAWN_P   ? pawnsOf<C>()
+                  : piece == KNIGHT ? knightsOf<C>()
+                  : piece == BISHOP ? bishopsOf<C>()
+                  : piece == ROOK   ? rooksOf<C>()
+                                    : queensOf<C>();
+        if (!(set & T::bbmask[from])) return false;
+    }
+    // The destination: a capture names the piece there (never the king).
+    const int cap = m.capPiece();
+    if (m.has(Move::CAP)) {
+        if (cap < PAWN_P || cap > QUEEN) return false;
+        U64 set = cap == PAWN_P   ? pawnsOf<O>()
+                  : cap == KNIGHT ? knightsOf<O>()
+                  : cap == BISHOP ? bishopsOf<O>()
+                  : cap == ROOK   ? rooksOf<O>()
+                                  : queensOf<O>();
+        if (!(set & toMask)) return false;
+    } else {
+        if (!(emptySquares & toMask)) return false;
+        if (cap != 0 && !(m.has(Move::EP_CAP) && cap == PAWN_P)) return false;
+    }
+    if (m.has(Move::PAWN) != (piece == PAWN_P)) return false;
+    if (m.has(Move::CSTL) && piece != KING) return false;
+    if (piece != PAWN_P && m.has(Move::EP_CAP | Move::DBL_STEP | Move::PROM)) return false;
+
+    if (m.has(Move::CSTL)) {
+        if (m.has(Move::CAP)) return false;
+        constexpr int home = C == WHITE ? E1 : E8;
+        if (from != home) return false;
+        if (to == home + 2) {
+            constexpr int right = C == WHITE ? WK_CASTLE : BK_CASTLE;
+            const U64 between = C == WHITE ? T::bbmaskF1G1 : T::bbmaskF8G8;
+            if (!(castleRights & right) || (occupied() & between)) return false;
+            if (!(rooksOf<C>() & T::bbmask[home + 3])) return false;
+            return !attackedBy<O>(home + 1) && !attackedBy<O>(home + 2) && !attackedBy<O>(home);
+        }
+        if (to == home - 2) {
+            constexpr int right = C == WHITE ? WQ_CASTLE : BQ_CASTLE;
+            const U64 between = C == WHITE ? T::bbmaskB1C1D1 : T::bbmaskB8C8D8;
+            if (!(castleRights & right) || (occupied() & between)) return false;
+            if (!(rooksOf<C>() & T::bbmask[home - 4])) return false;
+            return !attackedBy<O>(home - 2) && !attackedBy<O>(home - 1) && !attackedBy<O>(home);
+        }
+        return false;
+    }
+    if (piece == PAWN_P) {
+        constexpr int lastRow = C == WHITE ? 0 : 7, startRow = C == WHITE ? 6 : 1;
+        if (m.has(Move::PROM) != (rowOf(to) == lastRow)) return false;
+        if (m.has(Move::EP_CAP)) {
+            if (m.has(Move::CAP | Move::DBL_STEP | Move::PROM) || cap != PAWN_P) return false;
+            const U64 caps = C == WHITE ? T::whitePawnCaps[from] : T::blackPawnCaps[from];
+            return to == epSquare && (caps & toMask) && (pawnsOf<O>() & T::bbmask[to - up]);
+        }
+        if (m.has(Move::CAP)) {
+            if (m.has(Move::DBL_STEP)) return false;
+            const U64 caps = C == WHITE ? T::whitePawnCaps[from] : T::blackPawnCaps[from];
+            return caps & toMask;
+        }
+        if (m.has(Move::DBL_STEP))
+            return rowOf(from) == startRow && to == from + 2 * up &&
+                   (emptySquares & T::bbmask[from + up]);
+        return to == from + up;
+    }
+    if (m.has(Move::PROM)) return false;
+    switch (piece) {
+        case KNIGHT:
+            return T::knight_attacks[from] & toMask;
+        case KING:
+            return T::king_attacks[from] & toMask;
+        default:
+            break;
+    }
+    const int dir = T::direction[from][to];
+    if (piece == ROOK && dir != 1 && dir != 2) return false;
+    if (piece == BISHOP && dir != 3 && dir != 4) return false;
+    if (dir == 0) return false;
+    return !(T::squaresBetween[from][to] & occupied());
+}
+
+bool Board::whiteMoveLegal(Move m) { return moveLegalT<WHITE>(m); }
+bool Board::blackMoveLegal(Move m) { return moveLegalT<BLACK>(m); }
+
+bool Board::isLegal(Move m) {
+    if (m.sameAs(Move())) return false;
+    return sideToMove == WHITE ? moveLegalT<WHITE>(m) : moveLegalT<BLACK>(m);
+}

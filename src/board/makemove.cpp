@@ -1,0 +1,273 @@
+// Making and taking back moves: one XOR routine serves both directions.
+#include "board/board.h"
+#include "eval/phash.h"
+#include "search/hash.h"
+
+using T = BBTables;
+
+namespace {
+
+// Castling rights that survive a move from or to each square.
+// clang-format off
+constexpr int _castle_mask[64] = {
+     7, 15, 15, 15,  3, 15, 15, 11,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    13, 15, 15, 15, 12, 15, 15, 14};
+// clang-format on
+
+constexpr uint32_t NULL_MOVE_KEY = 0xCCAFFECC;
+
+// The piece set of each colour and code (code 0 is never used; it points at
+// the scratch set so that no real set could be hit).
+using SetPtr = U64 Board::*;
+constexpr SetPtr kSets[3][7] = {
+    {},
+    {&Board::emptySquares, &Board::bPawns, &Board::bKnights, &Board::bBishops, &Board::bRooks,
+     &Board::bQueens, &Board::bKing},
+    {&Board::emptySquares, &Board::wPawns, &Board::wKnights, &Board::wBishops, &Board::wRooks,
+     &Board::wQueens, &Board::wKing},
+};
+
+}  // namespace
+
+template <int C, bool Undo>
+void Board::updateBitboardsT(Move m) {
+    constexpr int O = C ^ 3;
+    constexpr int sign = C == WHITE ? 1 : -1;  // material is White's minus Black's
+    const int from = m.from(), to = m.to(), piece = m.piece();
+    const Hash& h = *hashTable;
+    const PHash& ph = *pawnHashTable;
+    const auto& own1 = C == WHITE ? h.z1_white : h.z1_black;
+    const auto& own2 = C == WHITE ? h.z2_white : h.z2_black;
+    const auto& opp1 = C == WHITE ? h.z1_black : h.z1_white;
+    const auto& opp2 = C == WHITE ? h.z2_black : h.z2_white;
+    const uint32_t* ownP1 = C == WHITE ? ph.zp1_white : ph.zp1_black;
+    const uint32_t* ownP2 = C == WHITE ? ph.zp2_white : ph.zp2_black;
+    const uint32_t* oppP1 = C == WHITE ? ph.zp1_black : ph.zp1_white;
+    const uint32_t* oppP2 = C == WHITE ? ph.zp2_black : ph.zp2_white;
+
+    U64& own = piecesOf<C>();
+    U64& own90 = C == WHITE ? wPiec90C : bPiec90C;
+    U64& own45 = C == WHITE ? wPiec45C : bPiec45C;
+    U64& own45A = C == WHITE ? wPiec45AC : bPiec45AC;
+    int* ownCount = countOf<C>();
+    int& ownSet = C == WHITE ? whitePieceSet : blackPieceSet;
+
+    // Removes (or on undo restores) an enemy piece of code c on square s.
+    auto toggleEnemy = [&](int c, int s) {
+        const U64 bit = T::bbmask[s];
+        piecesOf<O>() ^= bit;
+        (C == WHITE ? bPiec90C : wPiec90C) ^= T::bbmask90C[s];
+        (C == WHITE ? bPiec45C : wPiec45C) ^= T::bbmask45C[s];
+        (C == WHITE ? bPiec45AC : wPiec45AC) ^= T::bbmask45AC[s];
+        this->*kSets[O][c] ^= bit;
+        int* cnt = countOf<O>();
+        int& n = O == WHITE ? nWhitePieces : nBlackPieces;
+        int& set = O == WHITE ? whitePieceSet : blackPieceSet;
+        if constexpr (!Undo) {
+            --n;
+            if (--cnt[c] == 0) set &= _piece_clear_bit_mask[c];
+            material += sign * _piece_val[c];
+        } else {
+            ++n;
+            if (++cnt[c] != 0) set |= _piece_set_bit_mask[c];
+            material -= sign * _piece_val[c];
+        }
+    };
+
+    z1 ^= own1[piece][from];
+    z2 ^= own2[piece][from];
+    const U64 fromTo = T::bbmask[from] | T::bbmask[to];
+    own ^= fromTo;
+    own90 ^= T::bbmask90C[from] | T::bbmask90C[to];
+    own45 ^= T::bbmask45C[from] | T::bbmask45C[to];
+    own45A ^= T::bbmask45AC[from] | T::bbmask45AC[to];
+
+    if (m.has(Move::CAP)) {
+        const int cap = m.capPiece();
+        z1 ^= opp1[cap][to];
+        z2 ^= opp2[cap][to];
+        if (cap == PAWN_P) {
+            zp1 ^= oppP1[to];
+            zp2 ^= oppP2[to];
+        }
+        toggleEnemy(cap, to);
+    }
+
+    if (m.has(Move::PAWN)) {
+        zp1 ^= ownP1[from] ^ ownP1[to];
+        zp2 ^= ownP2[from] ^ ownP2[to];
+        pawnsOf<C>() ^= fromTo;
+        if (m.has(Move::EP_CAP)) {
+            z1 ^= own1[PAWN_P][to];
+            z2 ^= own2[PAWN_P][to];
+            const int c = C == WHITE ? to + 8 : to - 8;
+            z1 ^= opp1[PAWN_P][c];
+            z2 ^= opp2[PAWN_P][c];
+            zp1 ^= oppP1[c];
+            zp2 ^= oppP2[c];
+            toggleEnemy(PAWN_P, c);
+        } else if (m.has(Move::PROM)) {
+            const int p = m.promPiece();
+            z1 ^= own1[p][to];
+            z2 ^= own2[p][to];
+            zp1 ^= ownP1[to];
+            zp2 ^= ownP2[to];
+            const U64 bit = T::bbmask[to];
+            pawnsOf<C>() ^= bit;
+            this->*kSets[C][p] ^= bit;
+            if constexpr (!Undo) {
+                if (--ownCount[PAWN_P] == 0) ownSet &= _piece_clear_bit_mask[PAWN_P];
+                if (++ownCount[p] != 0) ownSet |= _piece_set_bit_mask[p];
+                material += sign * (_piece_val[p] - _piece_val[PAWN_P]);
+            } else {
+                if (--ownCount[p] == 0) ownSet &= _piece_clear_bit_mask[p];
+                if (++ownCount[PAWN_P] != 0) ownSet |= _piece_set_bit_mask[PAWN_P];
+                material -= sign * (_piece_val[p] - _piece_val[PAWN_P]);
+            }
+        } else {
+            z1 ^= own1[PAWN_P][to];
+            z2 ^= own2[PAWN_P][to];
+        }
+        return;
+    }
+
+    z1 ^= own1[piece][to];
+    z2 ^= own2[piece][to];
+    this->*kSets[C][piece] ^= fromTo;
+    if (piece == KING && m.has(Move::CSTL)) {
+        constexpr int home = C == WHITE ? E1 : E8;
+        const bool kingSide = to == home + 2;
+        const int rf = kingSide ? home + 3 : home - 4, rt = kingSide ? home + 1 : home - 1;
+        z1 ^= own1[ROOK][rf] ^ own1[ROOK][rt];
+        z2 ^= own2[ROOK][rf] ^ own2[ROOK][rt];
+        const U64 rookFT = T::bbmask[rf] | T::bbmask[rt];
+        rooksOf<C>() ^= rookFT;
+        own ^= rookFT;
+        own90 ^= T::bbmask90C[rf] | T::bbmask90C[rt];
+        own45 ^= T::bbmask45C[rf] | T::bbmask45C[rt];
+        own45A ^= T::bbmask45AC[rf] | T::bbmask45AC[rt];
+    }
+}
+
+void Board::updateBitboards(Move m, bool undo) {
+    if (sideToMove == WHITE) {
+        undo ? updateBitboardsT<WHITE, true>(m) : updateBitboardsT<WHITE, false>(m);
+    } else {
+        undo ? updateBitboardsT<BLACK, true>(m) : updateBitboardsT<BLACK, false>(m);
+    }
+}
+
+// Keeps the record index inside the arrays whatever the callers did: a
+// record out of range is compacted (or, if broken, restarted).
+static void fixRecord(Board& b) {
+    if (b.recordCount() < 0) b.recordBase = b.gamePly;
+    if (b.recordCount() >= MAX_PLY) b.ensureRecordRoom();
+}
+
+void Board::makemove(Move m) {
+    int n = recordCount();
+    if (static_cast<unsigned>(n) >= static_cast<unsigned>(MAX_PLY)) {
+        fixRecord(*this);
+        n = recordCount();
+    }
+    GameRecordEntry& e = gameRecord[n];
+    e.move = m;
+    e.savedState = uint32_t(irreversibleCount & 255) | uint32_t(halfmoveClock & 255) << 8 |
+                   uint32_t(castleRights & 15) << 16 | uint32_t(epSquare & 255) << 20;
+    e.halfmoveClock = halfmoveClock;
+    e.irreversibleCount = irreversibleCount;
+    keyHistory[n] = z1;
+    ++gamePly;
+
+    if (m.isNull()) {
+        epSquare = 0;
+        ++halfmoveClock;
+        z1 ^= NULL_MOVE_KEY;
+        sideToMove = ColorEnum(sideToMove ^ 3);
+        return;
+    }
+    if (m.has(Move::CAP | Move::PAWN)) {
+        halfmoveClock = 0;
+        ++irreversibleCount;
+    } else {
+        ++halfmoveClock;
+    }
+    const int from = m.from(), to = m.to();
+    castleRights &= _castle_mask[from] & _castle_mask[to];
+    if (sideToMove == WHITE) {
+        epSquare = m.has(Move::DBL_STEP) ? from - 8 : 0;
+        if (m.piece() == KING) {
+            whiteKingSq = to;
+            if (m.has(Move::CSTL)) whiteCastled = true;
+        }
+        updateBitboardsT<WHITE, false>(m);
+        sideToMove = BLACK;
+    } else {
+        epSquare = m.has(Move::DBL_STEP) ? from + 8 : 0;
+        if (m.piece() == KING) {
+            blackKingSq = to;
+            if (m.has(Move::CSTL)) blackCastled = true;
+        }
+        updateBitboardsT<BLACK, false>(m);
+        sideToMove = WHITE;
+    }
+}
+
+void Board::takebackmove() {
+    if (recordCount() <= 0) return;  // nothing of this game left to take back
+    sideToMove = ColorEnum(sideToMove ^ 3);
+    --gamePly;
+    const GameRecordEntry& e = gameRecord[recordCount()];
+    irreversibleCount = e.irreversibleCount;
+    halfmoveClock = e.halfmoveClock;
+    castleRights = (e.savedState >> 16) & 15;
+    epSquare = (e.savedState >> 20) & 255;
+    const Move m = e.move;
+    if (m.isNull()) {
+        z1 ^= NULL_MOVE_KEY;
+        return;
+    }
+    if (sideToMove == WHITE) {
+        if (m.piece() == KING) {
+            whiteKingSq = m.from();
+            if (m.has(Move::CSTL)) whiteCastled = false;
+        }
+        updateBitboardsT<WHITE, true>(m);
+    } else {
+        if (m.piece() == KING) {
+            blackKingSq = m.from();
+            if (m.has(Move::CSTL)) blackCastled = false;
+        }
+        updateBitboardsT<BLACK, true>(m);
+    }
+}
+
+bool Board::makeSaveMove(Move m) {
+    ensureRecordRoom();
+    gen(0, true);
+    const Move found =
+        stacks[0].findMove(static_cast<unsigned char>(m.from()), static_cast<unsigned char>(m.to()),
+                           static_cast<unsigned char>(m.promPiece()));
+    if (found.isNull() || found != m) return false;
+    const int mover = sideToMove;
+    makemove(m);
+    if (kingAttacked(mover)) {
+        takebackmove();
+        return false;
+    }
+    return true;
+}
+
+void Board::switchSide() {
+    sideToMove = ColorEnum(sideToMove ^ 3);
+    // A pass, like the null move, ends the en-passant chance: left standing it
+    // would let the side that double-stepped "capture" its own pawn.
+    epSquare = 0;
+    gen(0, true);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Small helpers shared by the generators.
+#include "board/board.h"
+
+namespace movegen {
+
+// Appends to a move list through a local count; a full list drops further
+// moves instead of overrunning.
+struct MoveSink {
+    MoveStack& s;
+    int n;
+    explicit MoveSink(MoveStack& st) : s(st), n(st.moveCount) {}
+    ~MoveSink() { s.moveCount = n; }
+    MoveSink(const MoveSink&) = delete;
+    MoveSink& operator=(const MoveSink&) = delete;
+    void add(Move m) {
+        if (n < MAX_MOVES) s.moves[n++] = m;
+    }
+};
+
+// Takes the highest or the lowest square out of a non-empty set.
+template <bool High>
+inline int popNext(U64& b) {
+    if constexpr (High)
+        return popMSB(b);
+    else
+        return popLSB(b);
+}
+
+// Code of the piece of colour O on the square (pawn first, king last).
+template <int O>
+inline int capturedCode(const Board& b, U64 bit) {
+    if (b.pawnsOf<O>() & bit) return PAWN_P;
+    if (b.knightsOf<O>() & bit) return KNIGHT;
+    if (b.bishopsOf<O>() & bit) return BISHOP;
+    if (b.rooksOf<O>() & bit) return ROOK;
+    if (b.queensOf<O>() & bit) return QUEEN;
+    return KING;
+}
+
+// The four promotions of one pawn move: queen, rook, knight, bishop.
+inline void addPromotions(MoveSink& out, int from, int to, int cap, uint32_t flags) {
+    flags |= Move::PROM;
+    out.add(Move::make(from, to, PAWN_P, cap, flags, QUEEN));
+    out.add(Move::make(from, to, PAWN_P, cap, flags, ROOK));
+    out.add(Move::make(from, to, PAWN_P, cap, flags, KNIGHT));
+    out.add(Move::make(from, to, PAWN_P, cap, flags, BISHOP));
+}
+
+}  // namespace movegen

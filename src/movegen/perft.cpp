@@ -1,0 +1,53 @@
+// Perft: the leaf count of the legal move tree, with timing.
+#include "board/board.h"
+#include "core/teestream.h"
+#include "core/tools.h"
+#include "search/search.h"
+
+void Search::perft(int depth, int ply) {
+    if (depth <= 0) {
+        ++nodes;
+        return;
+    }
+    Board& b = *board;
+    const bool check = b.kingAttacked(b.sideToMove);
+    if (check)
+        b.genKingEvasions(ply);
+    else
+        b.gen(ply, true);
+    const MoveStack& list = b.stacks[ply];
+    const int n = list.moveCount;
+    for (int i = 0; i < n; ++i) {
+        b.makemove(list.moves[i]);
+        // Evasions are legal as generated; other moves are tested once made.
+        if (check || b.positionLegal()) perft(depth - 1, ply + 1);
+        b.takebackmove();
+    }
+}
+
+void Search::run_perft(int depth) {
+    Board& b = *board;
+    if (depth < 0) depth = 0;
+    if (depth > MAX_PERFT_DEPTH) depth = MAX_PERFT_DEPTH;
+    // The console's move list of ply 0 is left as it was.
+    const MoveStack saved = b.stacks[0];
+    MoveStack* savedGenStack = b.genStack;
+    const U64 savedEmpty = b.emptySquares;
+    b.ensureRecordRoom();
+
+    nodes = 0;
+    const int64_t start = time_in_ms();
+    perft(depth, 0);
+    const int64_t stop = time_in_ms();
+
+    b.stacks[0] = saved;
+    b.genStack = savedGenStack;
+    b.emptySquares = savedEmpty;
+
+    const double seconds = static_cast<double>(stop - start) / 1000.0;
+    out << "PERFT ... DEPTH = " << depth << std::endl << std::endl;
+    out << "NODES       = " << nodes << std::endl;
+    out << "TIME USED   = " << seconds << std::endl;
+    out << "NODES/SEC   = " << static_cast<double>(nodes) / seconds << std::endl;
+    out << std::endl;
+}
