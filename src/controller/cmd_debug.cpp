@@ -1,4 +1,5 @@
 #include <iostream>
+#include <string>
 
 #include "board/board.h"
 #include "controller/controller.h"
@@ -40,6 +41,29 @@ void showHashInfo(const Board* b) {
     out << "NOT FOUND        : " << ph->notFound << std::endl << std::endl;
 }
 
+// White's check evasions with their fields and flags.
+void showEvasions(Board* b) {
+    if (b->sideToMove != WHITE || !b->kingAttacked(WHITE)) return;
+    b->genKingEvasions(0);
+    const std::string dashes(54, '-');
+    std::cout << dashes << std::endl << "MOVES" << std::endl;
+    static const struct {
+        uint32_t flag;
+        const char* label;
+    } flags[] = {{Move::CAP, "CAP "},        {Move::CSTL, "CSTL "}, {Move::EP_CAP, "EP_CAP "},
+                 {Move::DBL_STEP, "2SQUA "}, {Move::PAWN, "PAWN "}, {Move::PROM, "PROM "}};
+    const MoveStack& st = b->stacks[0];
+    for (int i = 0; i < st.moveCount; ++i) {
+        const Move m = st.moves[i];
+        std::cout << m.toString() << " PIECE: " << m.piece() << " CAP_PIECE: " << m.capPiece()
+                  << " PROM_PIECE: " << m.promPiece() << ' ';
+        for (const auto& f : flags)
+            if (m.has(f.flag)) std::cout << f.label;
+        std::cout << std::endl;
+    }
+    std::cout << dashes << std::endl;
+}
+
 }  // namespace
 
 void Controller::CmdDebugCommand::execute(std::string& arg) {
@@ -57,6 +81,12 @@ void Controller::CmdDebugCommand::execute(std::string& arg) {
             break;
         case 'h':
             showHashInfo(b);
+            break;
+        case 'S':
+            b->switchSide();
+            break;
+        case 'K':
+            showEvasions(b);
             break;
         default:
             // m and i arrive with the search; anything else does nothing.
