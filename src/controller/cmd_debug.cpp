@@ -1,6 +1,95 @@
-#include "controller/controller.h"
+#include <iostream>
+#include <string>
 
-// The debug command (placeholder until the evaluation work lands).
-void Controller::CmdDebugCommand::execute(std::string&) {
-    throw BadCmdException("Not available yet", 0);
+#include "board/board.h"
+#include "controller/controller.h"
+#include "core/teestream.h"
+#include "eval/eval.h"
+#include "eval/phash.h"
+#include "search/hash.h"
+
+namespace {
+
+void showEvaluation(Board* b) {
+    // The full window: the debug view never takes the lazy exit.
+    std::cout << "SCORE = " << Eval::evalObject.eval(b, -100000, 100000) << std::endl;
+    b->dumpStats();
+}
+
+void showKillers(const Board* b) {
+    for (int p = 0; p < MAX_PLY; ++p)
+        std::cout << p << ") " << b->stacks[p].killer1.toString() << "  "
+                  << b->stacks[p].killer2.toString() << std::endl;
+}
+
+void showHashInfo(const Board* b) {
+    const Hash* tt = b->hashTable;
+    out << "TT-STATISTIC" << std::endl << std::endl;
+    out << "INSERT->FREE     : " << tt->insertFree << std::endl;
+    out << "INSERT->DEPTH >= : " << tt->insertDepth << std::endl;
+    out << "INSERT->AGE   >= : " << tt->insertAge << std::endl;
+    out << "INSERT->UNSAFE   : " << tt->insertUnsafe << std::endl;
+    out << "INSERT->FAILED   : " << tt->insertFailed << std::endl << std::endl;
+    const int rehash = tt->maxRehash < 10 ? tt->maxRehash : 10;
+    for (int i = 0; i < rehash; ++i)
+        out << "FOUND [" << i << "] : " << tt->foundCount[i] << std::endl;
+    out << std::endl;
+    const PHash* ph = b->pawnHashTable;
+    out << "PAWN TT STATISTIC" << std::endl << std::endl;
+    out << "NUMBER OF INSERTS: " << ph->inserts << std::endl;
+    out << "FOUND            : " << ph->found << std::endl;
+    out << "NOT FOUND        : " << ph->notFound << std::endl << std::endl;
+}
+
+// White's check evasions with their fields and flags.
+void showEvasions(Board* b) {
+    if (b->sideToMove != WHITE || !b->kingAttacked(WHITE)) return;
+    b->genKingEvasions(0);
+    const std::string dashes(54, '-');
+    std::cout << dashes << std::endl << "MOVES" << std::endl;
+    static const struct {
+        uint32_t flag;
+        const char* label;
+    } flags[] = {{Move::CAP, "CAP "},        {Move::CSTL, "CSTL "}, {Move::EP_CAP, "EP_CAP "},
+                 {Move::DBL_STEP, "2SQUA "}, {Move::PAWN, "PAWN "}, {Move::PROM, "PROM "}};
+    const MoveStack& st = b->stacks[0];
+    for (int i = 0; i < st.moveCount; ++i) {
+        const Move m = st.moves[i];
+        std::cout << m.toString() << " PIECE: " << m.piece() << " CAP_PIECE: " << m.capPiece()
+                  << " PROM_PIECE: " << m.promPiece() << ' ';
+        for (const auto& f : flags)
+            if (m.has(f.flag)) std::cout << f.label;
+        std::cout << std::endl;
+    }
+    std::cout << dashes << std::endl;
+}
+
+}  // namespace
+
+void Controller::CmdDebugCommand::execute(std::string& arg) {
+    if (arg.empty()) return;
+    Board* b = owner->board;
+    switch (arg[0]) {
+        case 'b':
+            b->dumpBitBoards();
+            break;
+        case 'e':
+            showEvaluation(b);
+            break;
+        case 'k':
+            showKillers(b);
+            break;
+        case 'h':
+            showHashInfo(b);
+            break;
+        case 'S':
+            b->switchSide();
+            break;
+        case 'K':
+            showEvasions(b);
+            break;
+        default:
+            // m and i arrive with the search; anything else does nothing.
+            break;
+    }
 }

@@ -5,7 +5,9 @@
 #include "board/board.h"
 #include "controller/controller.h"
 #include "core/teestream.h"
+#include "eval/eval.h"
 
 TeeStream out;
 Board Board::board;
 Controller Controller::controller;
+Eval Eval::evalObject;
