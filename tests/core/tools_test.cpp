@@ -1,8 +1,8 @@
+#include "core/tools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "core/tools.h"
 
 namespace {
 
@@ -11,8 +11,12 @@ TEST(StringToolsTest, TrimOnlyBlanksAndTabs) {
         const char* in;
         const char* out;
     };
-    for (Case c : {Case{"", ""}, {" \t \t", ""}, {"\tgo \t", "go"}, {"go\r", "go\r"},
-                   {"  a b  ", "a b"}, {"\nx\n", "\nx\n"}})
+    for (Case c : {Case{"", ""},
+                   {" \t \t", ""},
+                   {"\tgo \t", "go"},
+                   {"go\r", "go\r"},
+                   {"  a b  ", "a b"},
+                   {"\nx\n", "\nx\n"}})
         EXPECT_EQ(StringTools::trim(c.in), c.out) << '"' << c.in << '"';
 }
 
@@ -22,8 +26,10 @@ TEST(StringToolsTest, SplitToOpArg) {
         const char* op;
         const char* arg;
     };
-    for (Case c : {Case{"level 40 5:00 0", "level", "40 5:00 0"}, {"go", "go", ""},
-                   {"sb\t  8/8 w", "sb", "8/8 w"}, {" new", "", "new"}}) {
+    for (Case c : {Case{"level 40 5:00 0", "level", "40 5:00 0"},
+                   {"go", "go", ""},
+                   {"sb\t  8/8 w", "sb", "8/8 w"},
+                   {" new", "", "new"}}) {
         std::string op = "?", arg = "?";
         StringTools::splitToOpArg(c.line, op, arg);
         EXPECT_EQ(op, c.op) << c.line;
@@ -36,8 +42,13 @@ TEST(StringToolsTest, ToIntReadsLikeAtoiWithoutOverflow) {
         const char* in;
         int v;
     };
-    for (Case c : {Case{"42", 42}, {"  -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0},
-                   {"99999999999999999999", 2147483647}, {"-99999999999999999999", -2147483647 - 1}})
+    for (Case c : {Case{"42", 42},
+                   {"  -7x", -7},
+                   {"+3", 3},
+                   {"abc", 0},
+                   {"", 0},
+                   {"99999999999999999999", 2147483647},
+                   {"-99999999999999999999", -2147483647 - 1}})
         EXPECT_EQ(StringTools::toInt(c.in), c.v) << c.in;
 }
 

@@ -77,10 +77,10 @@ TEST(KnightEvalTest, BlockadeOfAPassedPawn) {
 
 TEST(QueenEvalTest, TropismAndSeventhRank) {
     const Case cases[] = {
-        {"next to the king", "7k/6Q1/8/8/8/8/8/K7 w - - 0 1", 54},
-        {"distance 2", "7k/8/5Q2/8/8/8/8/K7 w - - 0 1", 24},
-        {"distance 3", "7k/8/8/4Q3/8/8/8/K7 w - - 0 1", 6},
-        {"distance 4", "7k/8/8/8/3Q4/8/8/K7 w - - 0 1", 0},
+        {"next to the king", "7k/6Q1/8/8/8/8/8/K7 b - - 0 1", 54},
+        {"distance 2", "7k/8/5Q2/8/8/8/8/K7 b - - 0 1", 24},
+        {"distance 3", "7k/8/8/4Q3/8/8/8/K7 b - - 0 1", 6},
+        {"distance 4", "7k/8/8/8/3Q4/8/8/K7 b - - 0 1", 0},
         {"with a rook on the seventh", "3k4/Q6R/8/8/8/8/8/K7 w - - 0 1", 6 + 15},
         {"black queen and rook on the second", "k7/8/8/8/8/8/q6r/3K4 w - - 0 1", -(6 + 15)},
     };
