@@ -3,7 +3,7 @@
 # Usage: bench/run.sh [build-dir]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build="${1:-build}"
+build="$(cd "${1:-build}" && pwd)"
 for script in "$here"/*.sh; do
     [ "$(basename "$script")" = run.sh ] && continue
     echo "== $(basename "$script")"

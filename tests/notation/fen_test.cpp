@@ -169,3 +169,27 @@ TEST(BoardFenTest, EnPassantSquareNeedsThePawnThatPassedIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardFenTest, KeysEqualThoseReachedByPlayingTheMoves) {
+    Board& b = Board::board;
+    b.initialize();
+    for (const char* san : {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Bxc6", "dxc6", "O-O", "Bg4"}) {
+        b.gen(0, true);
+        Notation::SAN_ParseError err;
+        Move m = Notation::san_to_move(san, err, &b);
+        ASSERT_EQ(err, Notation::SAN_OK) << san;
+        b.makemove(m);
+    }
+    const uint32_t played[4] = {b.z1, b.z2, b.zp1, b.zp2};
+    std::string fen = "r2qkbnr/1pp2ppp/p1p5/4p3/4P1b1/5N2/PPPP1PPP/RNBQ1RK1 w kq - 2 6";
+    ASSERT_TRUE(b.load_fen(fen));
+    EXPECT_EQ(b.z1, played[0]);
+    EXPECT_EQ(b.z2, played[1]);
+    EXPECT_EQ(b.zp1, played[2]);
+    EXPECT_EQ(b.zp2, played[3]);
+    EXPECT_NE(b.z1, 0u);
+}
+
+}  // namespace
