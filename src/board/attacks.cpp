@@ -31,52 +31,18 @@ U64 Board::getKingAttackBoard(int c) const {
 }
 
 void Board::updateAttacks(Bitboard& attackers, Bitboard& candidates, int sq, int lineType) const {
-    U64 line, sliders;
-    switch (lineType) {
-        case 1:
-            line = rankAttacksOcc(sq, occupied());
-            break;
-        case 2:
-            line = fileAttacksOcc(sq, occ90());
-            break;
-        case 3:
-            line = diagH1A8AttacksOcc(sq, occ45AC());
-            break;
-        case 4:
-            line = diagH8A1AttacksOcc(sq, occ45C());
-            break;
-        default:
-            return;
-    }
-    if (lineType <= 2)
-        sliders = wRooks | bRooks | wQueens | bQueens;
-    else
-        sliders = wBishops | bBishops | wQueens | bQueens;
-    attackers.bb |= line & candidates.bb & sliders;
+    if (lineType < 1 || lineType > 4) return;
+    U64 sliders = wQueens | bQueens | (lineType <= 2 ? wRooks | bRooks : wBishops | bBishops);
+    attackers.bb |= lineAttacks(sq, lineType) & candidates.bb & sliders;
 }
 
 template <int By>
 int Board::pinnedBy(int sq, int target) const {
     const int t = T::direction[sq][target];
-    U64 line, sliders;
-    switch (t) {
-        case 1:
-            line = rankAttacksOcc(sq, occupied());
-            break;
-        case 2:
-            line = fileAttacksOcc(sq, occ90());
-            break;
-        case 3:
-            line = diagH1A8AttacksOcc(sq, occ45AC());
-            break;
-        case 4:
-            line = diagH8A1AttacksOcc(sq, occ45C());
-            break;
-        default:
-            return 0;
-    }
+    if (t == 0) return 0;
+    U64 line = lineAttacks(sq, t);
     if (!(line & T::bbmask[target])) return 0;
-    sliders = queensOf<By>() | (t <= 2 ? rooksOf<By>() : bishopsOf<By>());
+    U64 sliders = queensOf<By>() | (t <= 2 ? rooksOf<By>() : bishopsOf<By>());
     return (line & sliders) ? t : 0;
 }
 template int Board::pinnedBy<WHITE>(int, int) const;

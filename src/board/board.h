@@ -104,23 +104,23 @@ class Board {
 
     // ---- line attacks (table look-ups on the rotated occupancies) ----
     U64 occupied() const { return wPieces | bPieces; }
-    U64 rankAttacks(int s) const {
-        return BBTables::rank_attacks[s][(occupied() >> _shiftRank[s]) & 255];
-    }
-    U64 fileAttacks(int s) const {
-        return BBTables::file_attacks[s]
-                                     [((wPiec90C | bPiec90C) >> _shiftRank[_rot90C_bitIndex[s]]) &
-                                      255];
-    }
-    U64 diagH8A1Attacks(int s) const {
-        int b = _rot45C_bitIndex[s];
-        return BBTables::diagH8A1_attacks[s][((wPiec45C | bPiec45C) >> _shiftIndexDiag[b]) &
-                                             _maskDiag[b]];
-    }
-    U64 diagH1A8Attacks(int s) const {
-        int b = _rot45AC_bitIndex[s];
-        return BBTables::diagH1A8_attacks[s][((wPiec45AC | bPiec45AC) >> _shiftIndexDiag[b]) &
-                                             _maskDiag[b]];
+    U64 rankAttacks(int s) const { return rankAttacksOcc(s, occupied()); }
+    U64 fileAttacks(int s) const { return fileAttacksOcc(s, occ90()); }
+    U64 diagH8A1Attacks(int s) const { return diagH8A1AttacksOcc(s, occ45C()); }
+    U64 diagH1A8Attacks(int s) const { return diagH1A8AttacksOcc(s, occ45AC()); }
+    // Attacks along one line type (1 rank, 2 file, 3 a1-h8, 4 a8-h1 diagonal); 0 otherwise.
+    U64 lineAttacks(int s, int lineType) const {
+        switch (lineType) {
+            case 1:
+                return rankAttacks(s);
+            case 2:
+                return fileAttacks(s);
+            case 3:
+                return diagH1A8Attacks(s);
+            case 4:
+                return diagH8A1Attacks(s);
+        }
+        return 0;
     }
     U64 rookAttacks(int s) const { return rankAttacks(s) | fileAttacks(s); }
     U64 bishopAttacks(int s) const { return diagH8A1Attacks(s) | diagH1A8Attacks(s); }

@@ -3,12 +3,13 @@
 #include "board/board.h"
 #include "controller/controller.h"
 #include "core/teestream.h"
+#include "notation/chars.h"
 #include "notation/notation.h"
 
 namespace {
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
+using Chars::isFile;
+using Chars::isRank;
 
 // Plays a move of the ply-0 list unless it leaves the mover's king attacked.
 void playChecked(Controller* ctl, Move m) {
@@ -28,8 +29,8 @@ void playChecked(Controller* ctl, Move m) {
 void Controller::CmdMove::execute(std::string& arg) {
     if (arg.size() < 4 || !isFile(arg[0]) || !isRank(arg[1]) || !isFile(arg[2]) || !isRank(arg[3]))
         throw BadCmdException("Illegal syntax", 2);
-    int from = (arg[0] - 'a') + 8 * ('8' - arg[1]);
-    int to = (arg[2] - 'a') + 8 * ('8' - arg[3]);
+    int from = Chars::squareOf(arg[0], arg[1]);
+    int to = Chars::squareOf(arg[2], arg[3]);
     // A promotion typed without a letter (or with an unknown one) becomes a queen, as a
     // player means it; a plain move ignores the piece.
     int prom = QUEEN;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/tools.h"
+#include "notation/chars.h"
 #include "notation/notation.h"
 
 namespace {
@@ -19,21 +20,7 @@ bool readNumber(const std::string& s, size_t& i, int& value) {
 }
 
 int pieceCode(char c) {
-    switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'p':
-            return PAWN_P;
-        case 'n':
-            return KNIGHT;
-        case 'b':
-            return BISHOP;
-        case 'r':
-            return ROOK;
-        case 'q':
-            return QUEEN;
-        case 'k':
-            return KING;
-    }
-    return NOPIECE;
+    return Chars::pieceOfLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
 }
 
 }  // namespace

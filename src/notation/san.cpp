@@ -1,47 +1,18 @@
 #include <string>
 #include <vector>
 
+#include "notation/chars.h"
 #include "notation/notation.h"
+
+using Chars::isFile;
+using Chars::isRank;
+using Chars::pieceOfLetter;
+using Chars::promotionOfLetter;
+using Chars::squareOf;
 
 namespace {
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
 bool isAnnotation(char c) { return c == '!' || c == '?'; }
-
-int pieceOfLetter(char c) {
-    switch (c) {
-        case 'P':
-            return PAWN_P;
-        case 'N':
-            return KNIGHT;
-        case 'B':
-            return BISHOP;
-        case 'R':
-            return ROOK;
-        case 'Q':
-            return QUEEN;
-        case 'K':
-            return KING;
-    }
-    return NOPIECE;
-}
-
-int promotionOfLetter(char c) {
-    switch (c) {
-        case 'N':
-            return KNIGHT;
-        case 'B':
-            return BISHOP;
-        case 'R':
-            return ROOK;
-        case 'Q':
-            return QUEEN;
-    }
-    return NOPIECE;
-}
-
-int squareOf(char file, char rank) { return (file - 'a') + 8 * ('8' - rank); }
 
 // Plays the move and asks whether the mover's king is safe; the board is left as it was.
 bool legalHere(Board* board, Move m) {
