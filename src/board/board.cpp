@@ -169,27 +169,20 @@ void Board::initByteBoardFromBitBoards(ByteBoard& bb) const {
     }
 }
 
-int Board::getWhitePieceFromBBs(int sq) const {
+template <int C>
+int Board::pieceOfColorOn(int sq) const {
     U64 m = BBTables::bbmask[sq];
-    if (wPawns & m) return PAWN_P;
-    if (wKnights & m) return KNIGHT;
-    if (wBishops & m) return BISHOP;
-    if (wRooks & m) return ROOK;
-    if (wQueens & m) return QUEEN;
-    if (wKing & m) return KING;
+    if (pawnsOf<C>() & m) return PAWN_P;
+    if (knightsOf<C>() & m) return KNIGHT;
+    if (bishopsOf<C>() & m) return BISHOP;
+    if (rooksOf<C>() & m) return ROOK;
+    if (queensOf<C>() & m) return QUEEN;
+    if (kingOf<C>() & m) return KING;
     return NOPIECE;
 }
 
-int Board::getBlackPieceFromBBs(int sq) const {
-    U64 m = BBTables::bbmask[sq];
-    if (bPawns & m) return PAWN_P;
-    if (bKnights & m) return KNIGHT;
-    if (bBishops & m) return BISHOP;
-    if (bRooks & m) return ROOK;
-    if (bQueens & m) return QUEEN;
-    if (bKing & m) return KING;
-    return NOPIECE;
-}
+int Board::getWhitePieceFromBBs(int sq) const { return pieceOfColorOn<WHITE>(sq); }
+int Board::getBlackPieceFromBBs(int sq) const { return pieceOfColorOn<BLACK>(sq); }
 
 void Board::getPieceFromBBs(int sq, int& color, int& piece) const {
     if ((piece = getWhitePieceFromBBs(sq))) {
@@ -201,40 +194,13 @@ void Board::getPieceFromBBs(int sq, int& color, int& piece) const {
     }
 }
 
+// The king is found by its square; codes other than 1..6 are never on the board.
 bool Board::whitePieceOnBoard(int piece, int sq) const {
-    U64 m = BBTables::bbmask[sq];
-    switch (piece) {
-        case PAWN_P:
-            return wPawns & m;
-        case KNIGHT:
-            return wKnights & m;
-        case BISHOP:
-            return wBishops & m;
-        case ROOK:
-            return wRooks & m;
-        case QUEEN:
-            return wQueens & m;
-        case KING:
-            return whiteKingSq == sq;
-    }
-    return false;
+    if (piece == KING) return whiteKingSq == sq;
+    return piece >= PAWN_P && piece < KING && pieceOfColorOn<WHITE>(sq) == piece;
 }
 
 bool Board::blackPieceOnBoard(int piece, int sq) const {
-    U64 m = BBTables::bbmask[sq];
-    switch (piece) {
-        case PAWN_P:
-            return bPawns & m;
-        case KNIGHT:
-            return bKnights & m;
-        case BISHOP:
-            return bBishops & m;
-        case ROOK:
-            return bRooks & m;
-        case QUEEN:
-            return bQueens & m;
-        case KING:
-            return blackKingSq == sq;
-    }
-    return false;
+    if (piece == KING) return blackKingSq == sq;
+    return piece >= PAWN_P && piece < KING && pieceOfColorOn<BLACK>(sq) == piece;
 }

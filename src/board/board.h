@@ -144,69 +144,28 @@ class Board {
     }
 
     // ---- colour-generic access to the twin fields ----
+    // clang-format off
+    template <int C> U64& piecesOf() { return C == WHITE ? wPieces : bPieces; }
+    template <int C> U64& pawnsOf() { return C == WHITE ? wPawns : bPawns; }
+    template <int C> U64& knightsOf() { return C == WHITE ? wKnights : bKnights; }
+    template <int C> U64& bishopsOf() { return C == WHITE ? wBishops : bBishops; }
+    template <int C> U64& rooksOf() { return C == WHITE ? wRooks : bRooks; }
+    template <int C> U64& queensOf() { return C == WHITE ? wQueens : bQueens; }
+    template <int C> U64& kingOf() { return C == WHITE ? wKing : bKing; }
+    template <int C> int& kingSqOf() { return C == WHITE ? whiteKingSq : blackKingSq; }
+    template <int C> int* countOf() { return C == WHITE ? whiteCount : blackCount; }
+    template <int C> U64 piecesOf() const { return C == WHITE ? wPieces : bPieces; }
+    template <int C> U64 pawnsOf() const { return C == WHITE ? wPawns : bPawns; }
+    template <int C> U64 knightsOf() const { return C == WHITE ? wKnights : bKnights; }
+    template <int C> U64 bishopsOf() const { return C == WHITE ? wBishops : bBishops; }
+    template <int C> U64 rooksOf() const { return C == WHITE ? wRooks : bRooks; }
+    template <int C> U64 queensOf() const { return C == WHITE ? wQueens : bQueens; }
+    template <int C> U64 kingOf() const { return C == WHITE ? wKing : bKing; }
+    template <int C> int kingSqOf() const { return C == WHITE ? whiteKingSq : blackKingSq; }
+    // clang-format on
+    // The piece code of colour C on sq, or 0 (pawn, knight, bishop, rook, queen, king order).
     template <int C>
-    U64& piecesOf() {
-        if constexpr (C == WHITE)
-            return wPieces;
-        else
-            return bPieces;
-    }
-    template <int C>
-    U64& pawnsOf() {
-        if constexpr (C == WHITE)
-            return wPawns;
-        else
-            return bPawns;
-    }
-    template <int C>
-    U64& knightsOf() {
-        if constexpr (C == WHITE)
-            return wKnights;
-        else
-            return bKnights;
-    }
-    template <int C>
-    U64& bishopsOf() {
-        if constexpr (C == WHITE)
-            return wBishops;
-        else
-            return bBishops;
-    }
-    template <int C>
-    U64& rooksOf() {
-        if constexpr (C == WHITE)
-            return wRooks;
-        else
-            return bRooks;
-    }
-    template <int C>
-    U64& queensOf() {
-        if constexpr (C == WHITE)
-            return wQueens;
-        else
-            return bQueens;
-    }
-    template <int C>
-    U64& kingOf() {
-        if constexpr (C == WHITE)
-            return wKing;
-        else
-            return bKing;
-    }
-    template <int C>
-    int& kingSqOf() {
-        if constexpr (C == WHITE)
-            return whiteKingSq;
-        else
-            return blackKingSq;
-    }
-    template <int C>
-    int* countOf() {
-        if constexpr (C == WHITE)
-            return whiteCount;
-        else
-            return blackCount;
-    }
+    int pieceOfColorOn(int sq) const;
 
     // ---- making and unmaking moves, game status ----
     void makemove(Move m);
@@ -261,40 +220,6 @@ class Board {
     int genBlackKingAttacks(int ply, bool all);
 
     // ---- move machinery internals (colour templates behind the twins) ----
-    // Read-only twins of the colour-generic accessors, for the const tests.
-    template <int C>
-    U64 piecesOf() const {
-        return C == WHITE ? wPieces : bPieces;
-    }
-    template <int C>
-    U64 pawnsOf() const {
-        return C == WHITE ? wPawns : bPawns;
-    }
-    template <int C>
-    U64 knightsOf() const {
-        return C == WHITE ? wKnights : bKnights;
-    }
-    template <int C>
-    U64 bishopsOf() const {
-        return C == WHITE ? wBishops : bBishops;
-    }
-    template <int C>
-    U64 rooksOf() const {
-        return C == WHITE ? wRooks : bRooks;
-    }
-    template <int C>
-    U64 queensOf() const {
-        return C == WHITE ? wQueens : bQueens;
-    }
-    template <int C>
-    U64 kingOf() const {
-        return C == WHITE ? wKing : bKing;
-    }
-    template <int C>
-    int kingSqOf() const {
-        return C == WHITE ? whiteKingSq : blackKingSq;
-    }
-
     // Line attacks for given occupancies (a caller computes them once).
     static U64 rankAttacksOcc(int s, U64 occ) {
         return BBTables::rank_attacks[s][(occ >> (s & 56)) & 255];
