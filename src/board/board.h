@@ -154,6 +154,7 @@ class Board {
     template <int C> U64& kingOf() { return C == WHITE ? wKing : bKing; }
     template <int C> int& kingSqOf() { return C == WHITE ? whiteKingSq : blackKingSq; }
     template <int C> int* countOf() { return C == WHITE ? whiteCount : blackCount; }
+    template <int C> bool& castledOf() { return C == WHITE ? whiteCastled : blackCastled; }
     template <int C> U64 piecesOf() const { return C == WHITE ? wPieces : bPieces; }
     template <int C> U64 pawnsOf() const { return C == WHITE ? wPawns : bPawns; }
     template <int C> U64 knightsOf() const { return C == WHITE ? wKnights : bKnights; }
@@ -252,6 +253,10 @@ class Board {
     bool moveLegalT(Move m);
     template <int C, bool Undo>
     void updateBitboardsT(Move m);
+    template <int C>
+    void makeMoveT(Move m);
+    template <int C>
+    void takeBackT(Move m);
     template <int C>
     void genKingEvasionsT(int ply);
     template <int C>

@@ -198,25 +198,28 @@ void Board::makemove(Move m) {
     } else {
         ++halfmoveClock;
     }
-    const int from = m.from(), to = m.to();
-    castleRights &= _castle_mask[from] & _castle_mask[to];
-    if (sideToMove == WHITE) {
-        epSquare = m.has(Move::DBL_STEP) ? from - 8 : 0;
-        if (m.piece() == KING) {
-            whiteKingSq = to;
-            if (m.has(Move::CSTL)) whiteCastled = true;
-        }
-        updateBitboardsT<WHITE, false>(m);
-        sideToMove = BLACK;
-    } else {
-        epSquare = m.has(Move::DBL_STEP) ? from + 8 : 0;
-        if (m.piece() == KING) {
-            blackKingSq = to;
-            if (m.has(Move::CSTL)) blackCastled = true;
-        }
-        updateBitboardsT<BLACK, false>(m);
-        sideToMove = WHITE;
+    castleRights &= _castle_mask[m.from()] & _castle_mask[m.to()];
+    sideToMove == WHITE ? makeMoveT<WHITE>(m) : makeMoveT<BLACK>(m);
+}
+
+template <int C>
+void Board::makeMoveT(Move m) {
+    epSquare = m.has(Move::DBL_STEP) ? (C == WHITE ? m.from() - 8 : m.from() + 8) : 0;
+    if (m.piece() == KING) {
+        kingSqOf<C>() = m.to();
+        if (m.has(Move::CSTL)) castledOf<C>() = true;
     }
+    updateBitboardsT<C, false>(m);
+    sideToMove = ColorEnum(C ^ 3);
+}
+
+template <int C>
+void Board::takeBackT(Move m) {
+    if (m.piece() == KING) {
+        kingSqOf<C>() = m.from();
+        if (m.has(Move::CSTL)) castledOf<C>() = false;
+    }
+    updateBitboardsT<C, true>(m);
 }
 
 void Board::takebackmove() {
@@ -233,19 +236,7 @@ void Board::takebackmove() {
         z1 ^= NULL_MOVE_KEY;
         return;
     }
-    if (sideToMove == WHITE) {
-        if (m.piece() == KING) {
-            whiteKingSq = m.from();
-            if (m.has(Move::CSTL)) whiteCastled = false;
-        }
-        updateBitboardsT<WHITE, true>(m);
-    } else {
-        if (m.piece() == KING) {
-            blackKingSq = m.from();
-            if (m.has(Move::CSTL)) blackCastled = false;
-        }
-        updateBitboardsT<BLACK, true>(m);
-    }
+    sideToMove == WHITE ? takeBackT<WHITE>(m) : takeBackT<BLACK>(m);
 }
 
 bool Board::makeSaveMove(Move m) {
