@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "core/teestream.h"
+#include "core/tools.h"
 
 void Board::dump() const {
     static const char* sep = "  |-+-+-+-+-+-+-+-|";
@@ -79,11 +80,12 @@ void Board::dumpBitBoards() const {
     std::cout << "------------------------- BLACK PIECES -----------------" << std::endl;
     dumpSideBySide(bl, bs, 4);
     std::cout << "WEITER (j/n)?  " << std::flush;
-    std::string answer;
-    if (!(std::cin >> answer) || answer != "j") {
-        std::cin.clear();
-        return;
-    }
+    // The first word answers; the rest of its line is not a console command.
+    std::string line, answer;
+    if (!std::getline(std::cin, line)) std::cin.clear();
+    line = StringTools::trim(line);
+    answer = line.substr(0, line.find_first_of(" \t"));
+    if (answer != "j") return;
     static const char* wi[6] = {"wPawns    ", "wBishops  ", "wKnights  ",
                                 "wRooks    ", "wQueens   ", "wKing     "};
     static const char* bi[6] = {"bPawns    ", "bBishops  ", "bKnights  ",
