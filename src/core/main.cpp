@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
+    // Unbuffered input keeps waiting lines visible to the poll that ends a search.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     out.setToFile(opts->logging);
 
