@@ -66,3 +66,27 @@ TEST(ToolsTest, DateTexts) {
 }
 
 }  // namespace
+
+#include <unistd.h>
+
+namespace {
+
+TEST(ToolsTest, UserInputPollsWithoutConsuming) {
+    int saved = dup(0), fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(dup2(fds[0], 0), 0);
+    EXPECT_FALSE(userInput());
+    ASSERT_EQ(write(fds[1], "go\n", 3), 3);
+    EXPECT_TRUE(userInput());
+    EXPECT_TRUE(userInput());  // still waiting: the poll reads nothing
+    char buf[4] = {};
+    EXPECT_EQ(read(0, buf, 3), 3);
+    EXPECT_FALSE(userInput());
+    close(fds[1]);
+    EXPECT_TRUE(userInput());  // end of input counts as input
+    dup2(saved, 0);
+    close(saved);
+    close(fds[0]);
+}
+
+}  // namespace
