@@ -62,6 +62,8 @@ void showEvasions(Board* b) {
         std::cout << std::endl;
     }
     std::cout << dashes << std::endl;
+    // The console plays from the ply-0 list: give it back all the moves.
+    b->gen(0, true);
 }
 
 }  // namespace
