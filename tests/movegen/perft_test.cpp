@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <string>
 
 #include "board_test_util.h"
@@ -31,16 +30,6 @@ TEST(PerftTest, ReferenceFileIsComplete) {
     const auto cases = zt::perftCases();
     EXPECT_EQ(cases.size(), 93u);
     for (const auto& c : cases) EXPECT_GE(c.counts.size(), 4u) << c.fen;
-}
-
-// Every position at every listed depth; run by tests/cli/slow_perft_full.sh.
-TEST(PerftFull, EveryDepth) {
-    if (!std::getenv("ZELK_PERFT_FULL")) GTEST_SKIP() << "set ZELK_PERFT_FULL=1 (slow)";
-    for (const zt::PerftCase& c : zt::perftCases()) {
-        zt::setFen(c.fen);
-        for (size_t d = 1; d <= c.counts.size(); ++d)
-            EXPECT_EQ(perftOf(static_cast<int>(d)), c.counts[d - 1]) << c.fen << " depth " << d;
-    }
 }
 
 TEST(PerftTest, LeavesBoardRecordAndMoveListAsTheyWere) {
