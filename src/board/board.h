@@ -122,25 +122,14 @@ class Board {
         }
         return 0;
     }
-    U64 rookAttacks(int s) const { return rankAttacks(s) | fileAttacks(s); }
-    U64 bishopAttacks(int s) const { return diagH8A1Attacks(s) | diagH1A8Attacks(s); }
-    int rankMobility(int s) const {
-        return BBTables::rank_mobility[s][(occupied() >> _shiftRank[s]) & 255];
-    }
-    int fileMobility(int s) const {
-        return BBTables::file_mobility[s]
-                                      [((wPiec90C | bPiec90C) >> _shiftRank[_rot90C_bitIndex[s]]) &
-                                       255];
-    }
+    // Empty squares a slider reaches along a line (the blocker not counted).
+    int rankMobility(int s) const { return BBTables::rank_mobility[s][rankOcc(s, occupied())]; }
+    int fileMobility(int s) const { return BBTables::file_mobility[s][fileOcc(s, occ90())]; }
     int diagH8A1Mobility(int s) const {
-        int b = _rot45C_bitIndex[s];
-        return BBTables::diagH8A1_mobility[s][((wPiec45C | bPiec45C) >> _shiftIndexDiag[b]) &
-                                              _maskDiag[b]];
+        return BBTables::diagH8A1_mobility[s][diagH8A1Occ(s, occ45C())];
     }
     int diagH1A8Mobility(int s) const {
-        int b = _rot45AC_bitIndex[s];
-        return BBTables::diagH1A8_mobility[s][((wPiec45AC | bPiec45AC) >> _shiftIndexDiag[b]) &
-                                              _maskDiag[b]];
+        return BBTables::diagH1A8_mobility[s][diagH1A8Occ(s, occ45AC())];
     }
 
     // ---- colour-generic access to the twin fields ----
@@ -221,20 +210,27 @@ class Board {
     int genBlackKingAttacks(int ply, bool all);
 
     // ---- move machinery internals (colour templates behind the twins) ----
-    // Line attacks for given occupancies (a caller computes them once).
-    static U64 rankAttacksOcc(int s, U64 occ) {
-        return BBTables::rank_attacks[s][(occ >> (s & 56)) & 255];
+    // The occupancy byte of the line through s, from the matching layout.
+    static int rankOcc(int s, U64 occ) { return (occ >> (s & 56)) & 255; }
+    static int fileOcc(int s, U64 occ90) { return (occ90 >> ((s & 7) << 3)) & 255; }
+    static int diagH8A1Occ(int s, U64 occ45C) {
+        int b = _rot45C_bitIndex[s];
+        return (occ45C >> _shiftIndexDiag[b]) & _maskDiag[b];
     }
+    static int diagH1A8Occ(int s, U64 occ45AC) {
+        int b = _rot45AC_bitIndex[s];
+        return (occ45AC >> _shiftIndexDiag[b]) & _maskDiag[b];
+    }
+    // Line attacks for given occupancies (a caller computes them once).
+    static U64 rankAttacksOcc(int s, U64 occ) { return BBTables::rank_attacks[s][rankOcc(s, occ)]; }
     static U64 fileAttacksOcc(int s, U64 occ90) {
-        return BBTables::file_attacks[s][(occ90 >> ((s & 7) << 3)) & 255];
+        return BBTables::file_attacks[s][fileOcc(s, occ90)];
     }
     static U64 diagH8A1AttacksOcc(int s, U64 occ45C) {
-        int b = _rot45C_bitIndex[s];
-        return BBTables::diagH8A1_attacks[s][(occ45C >> _shiftIndexDiag[b]) & _maskDiag[b]];
+        return BBTables::diagH8A1_attacks[s][diagH8A1Occ(s, occ45C)];
     }
     static U64 diagH1A8AttacksOcc(int s, U64 occ45AC) {
-        int b = _rot45AC_bitIndex[s];
-        return BBTables::diagH1A8_attacks[s][(occ45AC >> _shiftIndexDiag[b]) & _maskDiag[b]];
+        return BBTables::diagH1A8_attacks[s][diagH1A8Occ(s, occ45AC)];
     }
     U64 occ90() const { return wPiec90C | bPiec90C; }
     U64 occ45C() const { return wPiec45C | bPiec45C; }

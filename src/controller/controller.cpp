@@ -67,15 +67,9 @@ void Controller::initSettings() {
     useBook = opts->useBook;
     if (useBook) {
         std::string path = opts->bookDirectory + opts->standardBookName;
-        // The opening book reader comes with the book work; until then no book opens.
-        bool opened = false;
-        if (opened) {
-            std::cout << "Using opening book " << path << "." << std::endl;
-        } else {
-            std::cout << "Error" << std::endl
-                      << "Could not load opening book " << path << std::endl;
-        }
-        useBook = opened;
+        // No book reader in this build yet: the book stays off.
+        std::cout << "Error" << std::endl << "Could not load opening book " << path << std::endl;
+        useBook = false;
     }
     baseTime = 300000;
     movesPerControl = 40;

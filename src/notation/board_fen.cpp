@@ -12,14 +12,17 @@ namespace {
 
 // Whether the piece of colour `by` on the ByteBoard attacks square sq.
 bool attackedOnByteBoard(const ByteBoard& bb, int sq, int by) {
-    auto pieceAt = [&](int s, int p) { return bb.colors[s] == by && bb.pieces[s] == p; };
+    auto any = [&](U64 from, int piece) {
+        for (; from; from &= from - 1) {
+            int s = lsb(from);
+            if (bb.colors[s] == by && bb.pieces[s] == piece) return true;
+        }
+        return false;
+    };
     U64 pawnFrom = by == WHITE ? BBTables::blackPawnCaps[sq] : BBTables::whitePawnCaps[sq];
-    for (int s = 0; s < 64; ++s) {
-        U64 m = BBTables::bbmask[s];
-        if ((pawnFrom & m) && pieceAt(s, PAWN_P)) return true;
-        if ((BBTables::knight_attacks[sq] & m) && pieceAt(s, KNIGHT)) return true;
-        if ((BBTables::king_attacks[sq] & m) && pieceAt(s, KING)) return true;
-    }
+    if (any(pawnFrom, PAWN_P) || any(BBTables::knight_attacks[sq], KNIGHT) ||
+        any(BBTables::king_attacks[sq], KING))
+        return true;
     static const int dr[8] = {-1, -1, -1, 0, 0, 1, 1, 1}, df[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
     for (int d = 0; d < 8; ++d) {
         bool diagonal = dr[d] != 0 && df[d] != 0;
