@@ -3,29 +3,36 @@ BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR     ?= run
+# Extra CMake settings, e.g. CMAKE_ARGS=-DZELK_ARCH=x86-64 for a portable binary.
+CMAKE_ARGS ?=
 
-.PHONY: all build run test test-sanitize test-full bench clean format
+.PHONY: all build run test test-deps test-sanitize test-full bench fuzz clean format
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Plays at the console in a working folder of its own (zelk.log and friends land there).
+# Plays at the console in a working folder of its own (zelk.ini, zelk.log and
+# the engine's files live there); a first start gets the commented defaults.
 run: build
 	mkdir -p $(RUNDIR)
+	[ -f $(RUNDIR)/zelk.ini ] || cp zelk.ini $(RUNDIR)/zelk.ini
 	cd $(RUNDIR) && ../$(BUILD)/zelk
 
-test: build
+test-deps:
+	bash tools/ensure-test-deps.sh
+
+test: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
 
 # The whole reference data, including the deep perft counts.
-test-full: build
+test-full: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize:
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELK_SANITIZE=ON
+test-sanitize: test-deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELK_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) -LE slow

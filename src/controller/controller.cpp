@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "core/options.h"
+#include "core/teestream.h"
 #include "core/tools.h"
 #include "search/search.h"
 
@@ -138,4 +139,19 @@ void Controller::dumpGameStatus() const {
                                    "CNCLD ",     "WAIT_MV ", "CHECK ", "RESIGN "};
     for (int i = 0; i < 9; ++i)
         if (status & (1 << i)) std::cout << names[i];
+}
+
+void dumpStatus(int status) {
+    if (status & Controller::GAMOV) out << "GAME OVER  ";
+    if (status & Controller::CNCLD)
+        out << "GAME CANCELED";
+    else if (status & Controller::RESIGN)
+        out << ((status & Controller::WTM) ? "BLACK RESIGNS" : "WHITE RESIGNS");
+    else if (status & Controller::REM)
+        out << "REMIS  ";
+    else if (status & Controller::WWON)
+        out << "WHITE WON  ";
+    else
+        out << "BLACK WON  ";
+    out << std::endl;
 }

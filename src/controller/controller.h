@@ -117,3 +117,6 @@ class Controller {
     ZELK_COMMAND(CmdCreateKEDB)
 #undef ZELK_COMMAND
 };
+
+// Prints the result line of a finished game.
+void dumpStatus(int status);

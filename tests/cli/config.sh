@@ -143,4 +143,10 @@ run quit
 report | grep -qxF "Hash.Size                  = 0" || fail "size without digits"
 report | grep -qxF "Allocating  16 kBytes for hash ... OK" || fail "smallest table"
 report | grep -qxF "Allocating  24 kBytes for pawn hash ... OK" || fail "signed plain size"
+# The commented zelk.ini that `make run` puts in run/ states every default.
+cp "$DATA/../../zelk.ini" zelk.ini
+run quit
+report | grep -qE "ERROR|COULDN'T|WARNING|ILLEGAL" && fail "shipped zelk.ini reports an error"
+report | grep -qxF "Hash.Size                  = 20000000" || fail "shipped zelk.ini: hash default"
+report | grep -qxF "Book.Standard_Book_Name    = std_open.bin" || fail "shipped zelk.ini: book name"
 finish

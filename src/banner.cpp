@@ -1,8 +1,7 @@
-#include "core/banner.h"
+#include "banner.h"
 
 #include <iostream>
 
-#include "controller/controller.h"
 #include "core/teestream.h"
 
 void title() {
@@ -16,19 +15,4 @@ void title() {
         << "# VERSION: 0.19" << std::endl
         << "#" << std::endl
         << "#" << std::endl;
-}
-
-void dumpStatus(int status) {
-    if (status & Controller::GAMOV) out << "GAME OVER  ";
-    if (status & Controller::CNCLD)
-        out << "GAME CANCELED";
-    else if (status & Controller::RESIGN)
-        out << ((status & Controller::WTM) ? "BLACK RESIGNS" : "WHITE RESIGNS");
-    else if (status & Controller::REM)
-        out << "REMIS  ";
-    else if (status & Controller::WWON)
-        out << "WHITE WON  ";
-    else
-        out << "BLACK WON  ";
-    out << std::endl;
 }

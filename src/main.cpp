@@ -2,8 +2,8 @@
 #include <iostream>
 #include <string>
 
+#include "banner.h"
 #include "controller/controller.h"
-#include "core/banner.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The start banner.
+void title();
