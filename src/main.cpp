@@ -7,14 +7,28 @@
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
+#include "xboard/xboard.h"
+
+namespace {
+
+// The XBoard protocol for the rest of the run; there is no way back.
+int runXBoard(GlobalGameOptions* opts, bool fromStart) {
+    opts->xboardMode = 1;
+    // Started as an engine, the board holds the initial position, so that a
+    // front end that sends moves or "go" before "new" meets a real game.
+    if (fromStart) XBoardInterface::snglInstance.console("new");
+    XBoardInterface::snglInstance.run();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
     // Unbuffered input keeps waiting lines visible to the poll that ends a search.
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     out.setToFile(opts->logging);
+    if (argc >= 2 && std::string(argv[1]) == "-xboard") return runXBoard(opts, true);
 
     Controller& ctl = Controller::controller;
     title();
@@ -28,6 +42,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (out.toFile()) out.logFile << line << std::endl;
+        if (line == "xboard") {
+            std::cout << std::endl;
+            if (out.toFile())
+                out.logFile << "#" << std::endl
+                            << "# Switching to Winboard/XBoard Mode..." << std::endl
+                            << "#" << std::endl;
+            return runXBoard(opts, false);
+        }
         try {
             ctl.command(line);
         } catch (const BadCmdException& e) {
