@@ -129,8 +129,8 @@ void XBoardInterface::builtCmdTable() {
 }
 
 bool XBoardInterface::isMove(std::string line) {
-    return line.size() >= 4 && isFileChar(line[0]) && isRankChar(line[1]) &&
-           isFileChar(line[2]) && isRankChar(line[3]);
+    return line.size() >= 4 && isFileChar(line[0]) && isRankChar(line[1]) && isFileChar(line[2]) &&
+           isRankChar(line[3]);
 }
 
 XBoardInterface::XBoardCommand* XBoardInterface::parseCmd(const std::string& line,

@@ -67,11 +67,11 @@ class XBoardInterface {
     bool inputEnded = false;
 
   public:
-#define ZELK_XB_COMMAND(Name)                         \
-    class Name : public XBoardCommand {               \
-      public:                                         \
-        using XBoardCommand::XBoardCommand;           \
-        void execute(const char* arg) override;       \
+#define ZELK_XB_COMMAND(Name)                   \
+    class Name : public XBoardCommand {         \
+      public:                                   \
+        using XBoardCommand::XBoardCommand;     \
+        void execute(const char* arg) override; \
     };
     ZELK_XB_COMMAND(XB_xboard)
     ZELK_XB_COMMAND(XB_usermove)
