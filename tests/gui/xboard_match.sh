@@ -42,9 +42,12 @@ INI=$(dirname "$(realpath "$0")")/../../zelk.ini
 play_game() {
     local i=$1 dir="$OUT/game$i" white
     mkdir -p "$dir"
-    # Zelk through a wrapper that records how it ended.
+    # Zelk through a wrapper that records how it ended. XBoard signals the
+    # wrapper after "quit"; the trap lets it wait for Zelk (which gets the default
+    # signal handling back) and record its status.
     cat >"$dir/zelk-engine" <<WRAP
 #!/usr/bin/env bash
+trap 'true' TERM INT
 "$ZELK" -xboard 2>>"$dir/zelk.err"
 echo \$? >>"$dir/zelk.exit"
 WRAP
@@ -86,13 +89,19 @@ WRAP
         shooter=$!
     fi
     local waited=0
+    # XBoard waits at a dialog for ever when an engine dies: stop it then, or at the limit.
+    local died=0
     while kill -0 "$xb" 2>/dev/null && [ "$waited" -lt "$LIMIT" ]; do
         sleep 1
         waited=$((waited + 1))
+        if [ -s "$dir/zelk.exit" ] && grep -qvx 0 "$dir/zelk.exit"; then
+            died=1
+            break
+        fi
     done
     local timedOut=0
     if kill -0 "$xb" 2>/dev/null; then
-        timedOut=1
+        [ "$died" -eq 1 ] || timedOut=1
         kill -TERM -- "-$xb" 2>/dev/null
         sleep 2
         kill -KILL -- "-$xb" 2>/dev/null
