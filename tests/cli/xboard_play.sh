@@ -67,6 +67,21 @@ stop_engine
 grep -q "^Pondering" zelk.log && fail "pondering after the game ended"
 protocol_only "mate"
 
+# A lost game: after the third hopeless search the engine still moves, then resigns.
+start_engine -xboard
+send "protover 2" new force "setboard 4k3/8/8/8/8/8/8/QR2K3 b - - 0 1" "st 1" go
+for n in 1 2 3; do
+    for ((i = 0; i < 50 && $(count_lines '^move ') < n; i++)); do sleep 0.1; done
+    [ "$n" -lt 3 ] && send force undo go
+done
+wait_for '^resign$' 5 || fail "no resignation"
+grep -vE '^-?[0-9]+ ' out | tail -2 >tail2
+head -1 tail2 | grep -q '^move ' && tail -1 tail2 | grep -qx resign || { fail "the move before resign"; cat tail2; }
+send quit
+stop_engine
+[ "$(count_lines '^move ')" -eq 3 ] || fail "moves before resigning"
+protocol_only "resign"
+
 # Lines that leave the position while the engine searches its own move: the move
 # found is taken back and not sent. Other lines end the search and the move is sent.
 for line in force undo "result 1-0 {White resigns}" new "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1" quit; do
