@@ -79,7 +79,7 @@ WRAP
     local ponder=-ponder
     [ "$PONDER" = true ] || ponder=-xponder
     # XBoard in a process group of its own, so that the engines it started go with it.
-    HOME="$dir" DISPLAY="$display" setsid "$XBOARD" "${engines[@]}" -mg 1 -tc "$TC" -mps "$MPS" -inc 0 \
+    HOME="$dir" DISPLAY="$display" setsid "$XBOARD" "${engines[@]}" -mg 1 -tc "$TC" -mps "$MPS" \
         "$ponder" -sgf "$dir/game.pgn" -pgnExtendedInfo true -debug -nameOfDebugFile "$dir/xboard.debug" \
         -xexit -saveSettingsOnExit false -adjudicateDrawMoves 150 >"$dir/xboard.out" 2>&1 &
     local xb=$!
