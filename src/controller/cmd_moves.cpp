@@ -76,8 +76,9 @@ void Controller::CmdLoadFEN::execute(std::string& arg) {
     Board* board = owner->board;
     bool loaded;
     if (!arg.empty() && arg[0] == '"') {
+        // The name runs to the end of the line; a closing quote there is dropped.
         std::string name = arg.substr(1);
-        if (!name.empty()) name.pop_back();  // the closing quote
+        if (!name.empty() && name.back() == '"') name.pop_back();
         loaded = board->load_fen_from_file(name);
     } else {
         std::string fen = arg;
