@@ -86,8 +86,14 @@ XBoardInterface::XBoardInterface() {
     std::cout.setf(std::ios::unitbuf);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     builtCmdTable();
+    reset();
+}
+
+void XBoardInterface::reset() {
     state = STATE_FORCE;
     engineColour = BLACK;
+    pending.clear();
+    hasPending = inputEnded = false;
 }
 
 XBoardInterface::~XBoardInterface() {
