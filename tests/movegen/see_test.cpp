@@ -14,9 +14,9 @@ int seeOf(const std::string& fen, int from, int to, int prom = 0) {
     zt::setFen(fen);
     board().gen(0, true);
     testing::internal::GetCapturedStdout();
-    const Move m = board().stacks[0].findMove(static_cast<unsigned char>(from),
-                                              static_cast<unsigned char>(to),
-                                              static_cast<unsigned char>(prom));
+    const Move m =
+        board().stacks[0].findMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
+                                   static_cast<unsigned char>(prom));
     EXPECT_FALSE(m.isNull()) << fen;
     const zt::Snapshot before = zt::Snapshot::of(board());
     const int v = board().see(m);
