@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     double seconds = 0;
     std::vector<double> times;
     std::cout.setstate(std::ios::failbit);  // the set-up lines
-    out.setstate(std::ios::failbit);  // the set-up lines
+    out.setstate(std::ios::failbit);        // the set-up lines
     for (std::string fen : fens) {
         b.load_fen(fen);
         b.gen(0, true);
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         long solved = 0;
         const auto t0 = std::chrono::steady_clock::now();
         s.go(1L << 40, reached, false, depth, nullptr, solved, false);
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double t =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         total += s.nodes + s.qnodes;
         seconds += t;
         times.push_back(t);

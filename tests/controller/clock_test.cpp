@@ -70,7 +70,8 @@ TEST_F(ClockTest, ConsoleAddsTheIncrementAfterTheEngineMove) {
     run("go");
     ctl().search->pollInput = true;
     EXPECT_EQ(Board::board.recordCount(), 1);
-    EXPECT_GT(ctl().clock, 1900);
+    // 10 ms, less the search (one time check, slow in checked builds), plus 2 s.
+    EXPECT_GT(ctl().clock, 1000);
     EXPECT_LE(ctl().clock, 2010);
 }
 

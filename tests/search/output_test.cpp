@@ -77,12 +77,15 @@ TEST(ThinkingOutputTest, StatisticsAndSummary) {
     const auto r = search(4);
     for (const char* label :
          {"Nodes ................... = ", "% in Q-Search)", "Hashentries found ....... = ",
-          "Beta-cutoffs on 1.move .. = ", "Lazy exits in eval ...... = ",
-          "Extensions:   check = ", ", exchange = ", ", matethread = ",
-          "              single move = ", ", ex.ful.prun.= ", "TIME USED           = ",
-          " (nodes/sec = ", "SCORE               = ", ", MOVE = ", " (PONDER-MOVE = "})
+          "Beta-cutoffs on 1.move .. = ", "Lazy exits in eval ...... = ", "Extensions:   check = ",
+          ", exchange = ", ", matethread = ", "              single move = ", ", ex.ful.prun.= ",
+          "TIME USED           = ", " (nodes/sec = ", "SCORE               = ", ", MOVE = ",
+          " (PONDER-MOVE = "})
         EXPECT_NE(r.output.find(label), std::string::npos) << label;
-    EXPECT_TRUE(std::regex_search(r.output, std::regex(R"(\nSCORE               = -?\d+, MOVE = [a-h][1-8][a-h][1-8] \(PONDER-MOVE = [a-h][1-8][a-h][1-8]\)\n)")));
+    EXPECT_TRUE(std::regex_search(
+        r.output,
+        std::regex(
+            R"(\nSCORE               = -?\d+, MOVE = [a-h][1-8][a-h][1-8] \(PONDER-MOVE = [a-h][1-8][a-h][1-8]\)\n)")));
 }
 
 TEST(ThinkingOutputTest, XBoardPostLinesAndNopostSilence) {
@@ -136,8 +139,8 @@ std::string lineFor(const std::vector<const char*>& sans, int score, int last, b
     return testing::internal::GetCapturedStdout();
 }
 
-const std::vector<const char*> RUY = {"e4",  "e5",  "Nf3", "Nc6", "Bb5", "a6",  "Ba4", "Nf6",
-                                      "O-O", "Be7", "Re1", "b5",  "Bb3", "d6",  "c3",  "O-O"};
+const std::vector<const char*> RUY = {"e4",  "e5",  "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6",
+                                      "O-O", "Be7", "Re1", "b5",  "Bb3", "d6", "c3",  "O-O"};
 
 TEST(ThinkingOutputTest, ConsoleLineFoldsAt79WithTwentyEightBlanks) {
     Mode m(0, true);
@@ -149,8 +152,7 @@ TEST(ThinkingOutputTest, ConsoleLineFoldsAt79WithTwentyEightBlanks) {
 TEST(ThinkingOutputTest, MarksOfTheLine) {
     Mode m(0, true);
     const std::vector<const char*> two = {"e4", "e5"};
-    EXPECT_EQ(lineFor(two, 35, -20, false, false, true),
-              " 7+   0.00   0.35       987 1.e4! e5 \n");
+    EXPECT_EQ(lineFor(two, 35, -20, false, false, true), " 7+   0.00   0.35       987 1.e4! e5 \n");
     EXPECT_EQ(lineFor(two, 35, -200, false, false, false),
               " 7    0.00   0.35       987 1.e4!! e5 \n");
     // A fail low shows its first move only.
