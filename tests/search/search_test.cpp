@@ -254,3 +254,40 @@ TEST(SearchTest, DeepPlyStaysInsideTheArrays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SearchTest, PonderPlaysTheExpectedReplyAndTakesItBack) {
+    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    Board& b = Board::board;
+    Search s(&b);
+    s.pollInput = false;
+    int depth = 0;
+    long solved = 0;
+    testing::internal::CaptureStdout();
+    s.go(600000, depth, false, 4, nullptr, solved, false);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(s.hasPonderMove);
+    const Move expected = s.ponderMove;
+    const uint32_t z1 = b.z1;
+    // Pondering happens on the opponent's time: the board is after our move.
+    ASSERT_TRUE(b.makeSaveMove(s.pv[0][0].move));
+    const uint32_t after = b.z1;
+    testing::internal::CaptureStdout();
+    s.go(36000000, depth, true, 3, nullptr, solved, false);
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_NE(text.find("Pondering on " + expected.toString() + "\n"), std::string::npos);
+    EXPECT_EQ(text.find("SCORE"), std::string::npos);  // no summary while pondering
+    EXPECT_EQ(b.z1, after);
+    EXPECT_EQ(s.ponderMove, expected);  // kept for the next ponder search
+    b.takebackmove();
+    EXPECT_EQ(b.z1, z1);
+
+    s.hasPonderMove = false;
+    testing::internal::CaptureStdout();
+    s.go(36000000, depth, true, 2, nullptr, solved, false);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Pondering (no move!)\n"),
+              std::string::npos);
+}
+
+}  // namespace
