@@ -22,6 +22,24 @@ std::ostream* summaryStream() {
 
 }  // namespace
 
+bool Search::playIfLegal(Move m) {
+    // makeSaveMove without its record compaction: the search leaves the
+    // game record exactly as it found it.
+    Board& b = *board;
+    b.gen(0, true);
+    const Move found = b.stacks[0].findMove(static_cast<unsigned char>(m.from()),
+                                            static_cast<unsigned char>(m.to()),
+                                            static_cast<unsigned char>(m.promPiece()));
+    if (m.isNull() || found != m) return false;
+    const int mover = b.sideToMove;
+    b.makemove(m);
+    if (b.kingAttacked(mover)) {
+        b.takebackmove();
+        return false;
+    }
+    return true;
+}
+
 Move Search::firstLegalRootMove() {
     Board& b = *board;
     MoveStack saved = b.stacks[0];
@@ -56,7 +74,7 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
         std::ostream* os = summaryStream();
         if (hasPonderMove) {
             if (os) *os << "Pondering on " << ponderMove.toString() << std::endl;
-            ponderPlayed = b.makeSaveMove(ponderMove);
+            ponderPlayed = playIfLegal(ponderMove);
         } else if (os) {
             *os << "Pondering (no move!)" << std::endl;
         }
@@ -116,7 +134,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
         bool keep = false;
         if (!prev.isNull()) {
             MoveStack saved = b.stacks[0];
-            keep = b.makeSaveMove(prev);
+            keep = playIfLegal(prev);
             if (keep) b.takebackmove();
             b.stacks[0] = saved;
         }
@@ -124,8 +142,8 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
     }
 
     while (iterDepth <= maxDepth) {
-        int s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
-                           start);
+        int s =
+            rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
         if (s <= rootAlpha || s >= rootBeta) {
@@ -145,8 +163,8 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             if (!stop && (s <= rootAlpha || s >= rootBeta)) {
                 rootAlpha = -MATE;
                 rootBeta = MATE;
-                s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime,
-                               bestMoveList, start);
+                s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
+                               start);
             }
         }
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
@@ -167,17 +185,17 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
         ponderMove = pv[0][1].move;
         hasPonderMove = true;
         MoveStack saved = b.stacks[0];
-        if (!b.makeSaveMove(pv[0][0].move)) {
+        if (!playIfLegal(pv[0][0].move)) {
             ponderMove = Move();
             hasPonderMove = false;
         } else {
-            if (!ponderMove.isNull() && b.makeSaveMove(ponderMove)) {
+            if (playIfLegal(ponderMove)) {
                 b.takebackmove();
             } else {
                 ponderMove = Move();
                 hasPonderMove = false;
                 TTe e = ttProbeEntry(b, 500);
-                if (b.hashTable->lookup(e, b.z1) && e.move && b.makeSaveMove(Move(e.move))) {
+                if (b.hashTable->lookup(e, b.z1) && playIfLegal(Move(e.move))) {
                     b.takebackmove();
                     ponderMove = Move(e.move);
                     hasPonderMove = true;

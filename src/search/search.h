@@ -92,6 +92,8 @@ class Search {
   private:
     // Copies row ply + 1 behind move m into row ply.
     void storePV(int ply, Move m, int source);
+    // Plays m when it is a legal move of the position (as makeSaveMove does).
+    bool playIfLegal(Move m);
     // A legal move of the root position (the first generated), or the null move.
     Move firstLegalRootMove();
 };
