@@ -172,8 +172,14 @@ judge() {
         local result=${summary%% *} ending
         ending=$(sed 's/^[^{]*{\([^}]*\)}.*/\1/' <<<"$summary")
         case "$result" in 1-0 | 0-1 | 1/2-1/2) ;; *) problems+=" result $result" ;; esac
-        if grep -qiE "time|illegal|false|exit|crash|disconnect|abort|forfeit|flag|stall" <<<"$ending"; then
-            problems+=" abnormal end"
+        # An abnormal end (time, illegal move, false claim, a lost engine) is
+        # Zelk's fault unless Zelk got the point: the opponent's is only noted.
+        if grep -qiE "time|illegal|invalid|false|exit|crash|disconnect|abort|forfeit|flag|stall" <<<"$ending"; then
+            if { [ "$result" = 1-0 ] && [ "$white" = zelk ]; } || { [ "$result" = 0-1 ] && [ "$white" != zelk ]; }; then
+                summary+=" (the opponent's fault)"
+            else
+                problems+=" abnormal end"
+            fi
         fi
     fi
     local status=OK
