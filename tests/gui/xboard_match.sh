@@ -3,7 +3,8 @@
 # XBoard of its own (match mode) on a virtual screen of its own, Zelk with each
 # colour in turn. A game passes when the saved PGN shows a normal end (mate,
 # draw rule, resignation or adjudication by XBoard) with no illegal move, no
-# time forfeit and no engine death.
+# time forfeit and no engine death on Zelk's side (an abnormal end that gives
+# Zelk the point is the opponent's, and is only noted).
 #
 # Usage: tests/gui/xboard_match.sh ZELK [GAMES] [OPPONENT]
 #   GAMES     number of games (default 2), odd games with Zelk as white
