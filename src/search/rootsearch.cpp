@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
 #include "board/board.h"
 #include "core/options.h"
@@ -79,8 +80,9 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
             *os << "Pondering (no move!)" << std::endl;
         }
     }
-    // Game plus search must fit the 512-entry record and stacks.
-    plyLimit = std::clamp(MAX_PLY - 16 - b.recordCount(), 1, int(MAX_SEARCH_PLY));
+    // Game plus search must fit the game record; the search alone its stacks.
+    const int recordRoom = int(std::size(b.gameRecord)) - 16 - b.recordCount();
+    plyLimit = std::clamp(recordRoom, 1, int(MAX_SEARCH_PLY));
 
     pondering = ponder;
     noOutput = !GlobalGameOptions::getHandle()->post;
