@@ -186,4 +186,3 @@ void Search::updateEpdTime(long& solvedTime, int64_t start, const std::vector<Mo
         solvedTime = -1;
     }
 }
-
