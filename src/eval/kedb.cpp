@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +16,7 @@ KEDB KEDB::kedbObject;
 namespace {
 
 constexpr int PER_SIDE = 64 * 64 * 32;  // white king, black king, pawn index
-constexpr uint8_t ILLEGAL = 255, UNDECIDED = 254, WON = 1;
+constexpr int ILLEGAL = KEDB::ILLEGAL, UNDECIDED = KEDB::UNDECIDED, WON = KEDB::WON;
 
 constexpr int entry(int wk, int bk, int k) { return wk << 11 | bk << 5 | k; }
 constexpr int pawnIndexOf(int sq) { return (sq >> 3) * 4 + (sq & 7); }
@@ -31,12 +31,27 @@ int kingDistance(int a, int b) {
 class BoardState {
   public:
     explicit BoardState(const Board& b)
-        : side(b.sideToMove), ep(b.epSquare), wk(b.whiteKingSq), bk(b.blackKingSq),
-          halfmove(b.halfmoveClock), castle(b.castleRights), ply(b.gamePly), base(b.recordBase),
-          irreversible(b.irreversibleCount), wCastled(b.whiteCastled), bCastled(b.blackCastled),
-          z{b.z1, b.z2, b.zp1, b.zp2}, material(b.material), nW(b.nWhitePieces),
-          nB(b.nBlackPieces), wSet(b.whitePieceSet), bSet(b.blackPieceSet), stack0(b.stacks[0]),
-          genStack(b.genStack), record0(b.gameRecord[0]), key0(b.keyHistory[0]) {
+        : side(b.sideToMove),
+          ep(b.epSquare),
+          wk(b.whiteKingSq),
+          bk(b.blackKingSq),
+          halfmove(b.halfmoveClock),
+          castle(b.castleRights),
+          ply(b.gamePly),
+          base(b.recordBase),
+          irreversible(b.irreversibleCount),
+          wCastled(b.whiteCastled),
+          bCastled(b.blackCastled),
+          z{b.z1, b.z2, b.zp1, b.zp2},
+          material(b.material),
+          nW(b.nWhitePieces),
+          nB(b.nBlackPieces),
+          wSet(b.whitePieceSet),
+          bSet(b.blackPieceSet),
+          stack0(b.stacks[0]),
+          genStack(b.genStack),
+          record0(b.gameRecord[0]),
+          key0(b.keyHistory[0]) {
         for (int i = 0; i < N_BB; ++i) bbs[i] = b.*bbFields[i];
         for (int p = 0; p < 7; ++p) counts[0][p] = b.whiteCount[p], counts[1][p] = b.blackCount[p];
     }
@@ -55,11 +70,12 @@ class BoardState {
 
   private:
     static constexpr int N_BB = 21;
-    static constexpr U64 Board::* bbFields[N_BB] = {
-        &Board::wPieces,  &Board::bPieces,   &Board::wPiec90C,  &Board::bPiec90C, &Board::wPiec45C,
-        &Board::bPiec45C, &Board::wPiec45AC, &Board::bPiec45AC, &Board::wPawns,   &Board::bPawns,
-        &Board::wRooks,   &Board::bRooks,    &Board::wQueens,   &Board::bQueens,  &Board::wBishops,
-        &Board::bBishops, &Board::wKnights,  &Board::bKnights,  &Board::wKing,    &Board::bKing,
+    static constexpr U64 Board::*bbFields[N_BB] = {
+        &Board::wPieces,     &Board::bPieces,  &Board::wPiec90C,  &Board::bPiec90C,
+        &Board::wPiec45C,    &Board::bPiec45C, &Board::wPiec45AC, &Board::bPiec45AC,
+        &Board::wPawns,      &Board::bPawns,   &Board::wRooks,    &Board::bRooks,
+        &Board::wQueens,     &Board::bQueens,  &Board::wBishops,  &Board::bBishops,
+        &Board::wKnights,    &Board::bKnights, &Board::wKing,     &Board::bKing,
         &Board::emptySquares};
     ColorEnum side;
     int ep, wk, bk, halfmove, castle, ply, base, irreversible;
@@ -232,6 +248,19 @@ bool KEDB::write_db(const std::string& name, const uint32_t* words, int wordCoun
     return true;
 }
 
+int KEDB::phase0_entry(int side, int A, int B, int k) {
+    const int p = pawnSquareOf(k);
+    if (kingDistance(A, B) <= 1 || A == p || B == p) return ILLEGAL;
+    if (side == 0) return UNDECIDED;
+    if (B == p - 7 || ((p & 7) != 0 && B == p - 9)) return ILLEGAL;  // the pawn attacks B
+    // A safe promotion: the queen square is free and out of the black king's
+    // reach or covered by the white king.
+    const int q = p - 8;
+    if ((p >> 3) == 1 && q != A && q != B && (kingDistance(B, q) > 1 || kingDistance(A, q) == 1))
+        return WON;
+    return UNDECIDED;
+}
+
 void KEDB::load_position(Board* b, int side, const ByteBoard& bb) {
     b->castleRights = 0;
     b->epSquare = 0;
@@ -257,25 +286,10 @@ bool KEDB::create_kpk_db(const char* prefix) {
         for (int A = 0; A < 64; ++A)
             for (int B = 0; B < 64; ++B)
                 for (int k = 4; k < 28; ++k) {
-                    const int p = pawnSquareOf(k);
-                    uint8_t& w = W[side][entry(A, B, k)];
-                    if (kingDistance(A, B) <= 1 || A == p || B == p) {
-                        w = ILLEGAL;
-                        continue;
-                    }
-                    if (side == 1) {
-                        if (B == p - 7 || ((p & 7) != 0 && B == p - 9)) {
-                            w = ILLEGAL;
-                            continue;
-                        }
-                        const int q = p - 8;
-                        if ((p >> 3) == 1 && q != A && q != B &&
-                            (kingDistance(B, q) > 1 || kingDistance(A, q) == 1)) {
-                            w = WON;
-                            ++wins;
-                        }
-                    }
-                    ++legal;
+                    const int w = phase0_entry(side, A, B, k);
+                    W[side][entry(A, B, k)] = uint8_t(w);
+                    legal += w != ILLEGAL;
+                    wins += w == WON;
                 }
     std::cout << pre << "Legal Positions: " << legal << std::endl;
     std::cout << pre << "Won Positions after Phase 0 = " << wins << std::endl;

@@ -22,7 +22,8 @@ class KEDB {
     // Index of a king-and-pawn-against-king position on the board.
     unsigned kpk_index(const Board* b) const;
     // Index of a normalised position: pawn index = row * 4 + file (a-d).
-    static constexpr unsigned index(int pawnIndex, int weakKing, int strongKing, bool strongToMove) {
+    static constexpr unsigned index(int pawnIndex, int weakKing, int strongKing,
+                                    bool strongToMove) {
         return unsigned(pawnIndex) * 8192 + unsigned(weakKing) * 128 + unsigned(strongKing) * 2 +
                (strongToMove ? 1 : 0);
     }
@@ -39,6 +40,11 @@ class KEDB {
     static bool write_db(const std::string& name, const uint32_t* words, int wordCount);
 
     // ---- builder ----
+    // Work entries: 255 illegal, 254 undecided (ends as a draw), 1 won for White.
+    static constexpr int ILLEGAL = 255, UNDECIDED = 254, WON = 1;
+    // Phase 0 for side (0 Black, 1 White to move), white king A, black king B,
+    // pawn index k (4..27): illegal, White's safe promotion, or undecided.
+    static int phase0_entry(int side, int A, int B, int k);
     // Sets up a builder position: no castling, no en passant, ply 1.
     static void load_position(Board* b, int side, const ByteBoard& bb);
     // Retrograde analysis into bits, then writes "kedb.kpk". Every printed
