@@ -33,6 +33,9 @@ bool bookOrder(const BookRecord& a, const BookRecord& b) {
 bool Book::setBookFile(const std::string& path) {
     if (file.is_open()) file.close();
     file.clear();
+    // Unbuffered: a probe reads 12 bytes, so a buffer refill per seek would
+    // only read data that the next seek throws away.
+    file.rdbuf()->pubsetbuf(nullptr, 0);
     file.open(path, std::ios::binary);
     return file.is_open();
 }

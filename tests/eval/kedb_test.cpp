@@ -1,3 +1,5 @@
+#include "eval/kedb.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "eval/kedb.h"
 #include "eval_helpers.h"
 
 namespace {
@@ -49,10 +50,12 @@ TEST(KedbBuilderTest, PrintedSequenceAndCounts) {
     EXPECT_EQ(phase - 1, 38) << "phase 37 is the last with new wins, 38 finds none";
     EXPECT_EQ(lastWon, "Won Positions = 111282");
     const std::vector<std::string> tail(lines.begin() + static_cast<long>(i), lines.end());
-    const std::vector<std::string> want = {
-        "WTM -- Legal Positions = 163328", "WTM -- Draws           = 38368",
-        "BTM -- Legal Positions = 168024", "BTM -- Draws           = 70420",
-        "Writing data ... OK",             ""};
+    const std::vector<std::string> want = {"WTM -- Legal Positions = 163328",
+                                           "WTM -- Draws           = 38368",
+                                           "BTM -- Legal Positions = 168024",
+                                           "BTM -- Draws           = 70420",
+                                           "Writing data ... OK",
+                                           ""};
     EXPECT_EQ(tail, want);
 
     long bitsSet = 0;
@@ -147,26 +150,26 @@ TEST(KedbQueryTest, AgreesWithKnownResults) {
         char result;
     };
     const Case cases[] = {
-        {"k7/8/8/8/8/8/P7/K7 w - - 0 1", 'd'},      {"7k/8/8/8/8/8/7P/7K b - - 0 1", 'd'},
-        {"8/8/8/8/8/4k3/4P3/4K3 w - - 0 1", 'd'},   {"8/8/8/8/8/4k3/4P3/4K3 b - - 0 1", 'd'},
-        {"4k3/4P3/4K3/8/8/8/8/8 b - - 0 1", 'd'},   {"4k3/4P3/4K3/8/8/8/8/8 w - - 0 1", 'w'},
-        {"4k3/8/8/4P3/4K3/8/8/8 w - - 0 1", 'd'},   {"4k3/8/8/4P3/4K3/8/8/8 b - - 0 1", 'd'},
-        {"8/8/8/3k4/8/3K4/3P4/8 w - - 0 1", 'd'},   {"8/8/8/3k4/8/3K4/3P4/8 b - - 0 1", 'w'},
-        {"k7/p7/8/8/8/8/8/K7 w - - 0 1", 'd'},      {"8/8/8/8/8/8/p7/K1k5 w - - 0 1", 'd'},
-        {"8/8/8/8/8/8/p7/K1k5 b - - 0 1", 'd'},     {"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", 'w'},
-        {"4k3/8/4K3/4P3/8/8/8/8 b - - 0 1", 'w'},   {"4k3/8/8/4K3/4P3/8/8/8 w - - 0 1", 'w'},
-        {"4k3/8/8/4K3/4P3/8/8/8 b - - 0 1", 'd'},   {"7k/8/8/8/P7/8/8/K7 w - - 0 1", 'w'},
-        {"7k/8/8/8/P7/8/8/K7 b - - 0 1", 'w'},      {"k7/8/8/8/8/8/5p2/7K b - - 0 1", 'w'},
-        {"k7/8/8/8/8/8/5p2/7K w - - 0 1", 'd'},     {"8/8/1k6/8/8/8/6P1/6K1 w - - 0 1", 'w'},
-        {"8/8/8/8/8/8/1p6/1K1k4 w - - 0 1", 'd'},   {"8/8/8/2k5/8/2K5/2P5/8 w - - 0 1", 'd'},
-        {"8/8/8/2k5/8/2K5/2P5/8 b - - 0 1", 'w'},   {"8/8/8/5k2/8/5K2/5P2/8 w - - 0 1", 'd'},
-        {"8/3k4/8/3PK3/8/8/8/8 w - - 0 1", 'd'},    {"8/3k4/8/3PK3/8/8/8/8 b - - 0 1", 'd'},
-        {"1k6/8/K7/P7/8/8/8/8 w - - 0 1", 'd'},     {"1k6/8/K7/P7/8/8/8/8 b - - 0 1", 'd'},
-        {"8/8/8/8/8/k7/p7/2K5 w - - 0 1", 'w'},     {"8/8/8/8/8/k7/p7/2K5 b - - 0 1", 'w'},
-        {"8/6k1/8/6P1/6K1/8/8/8 w - - 0 1", 'd'},   {"8/6k1/8/6P1/6K1/8/8/8 b - - 0 1", 'd'},
-        {"2k5/8/1PK5/8/8/8/8/8 w - - 0 1", 'd'},    {"2k5/8/1PK5/8/8/8/8/8 b - - 0 1", 'w'},
-        {"k7/P7/1K6/8/8/8/8/8 b - - 0 1", 'd'},     {"2k5/2P5/2K5/8/8/8/8/8 b - - 0 1", 'd'},
-        {"8/8/8/8/8/2k5/2p5/2K5 w - - 0 1", 'd'},   {"8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", 'd'},
+        {"k7/8/8/8/8/8/P7/K7 w - - 0 1", 'd'},    {"7k/8/8/8/8/8/7P/7K b - - 0 1", 'd'},
+        {"8/8/8/8/8/4k3/4P3/4K3 w - - 0 1", 'd'}, {"8/8/8/8/8/4k3/4P3/4K3 b - - 0 1", 'd'},
+        {"4k3/4P3/4K3/8/8/8/8/8 b - - 0 1", 'd'}, {"4k3/4P3/4K3/8/8/8/8/8 w - - 0 1", 'w'},
+        {"4k3/8/8/4P3/4K3/8/8/8 w - - 0 1", 'd'}, {"4k3/8/8/4P3/4K3/8/8/8 b - - 0 1", 'd'},
+        {"8/8/8/3k4/8/3K4/3P4/8 w - - 0 1", 'd'}, {"8/8/8/3k4/8/3K4/3P4/8 b - - 0 1", 'w'},
+        {"k7/p7/8/8/8/8/8/K7 w - - 0 1", 'd'},    {"8/8/8/8/8/8/p7/K1k5 w - - 0 1", 'd'},
+        {"8/8/8/8/8/8/p7/K1k5 b - - 0 1", 'd'},   {"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", 'w'},
+        {"4k3/8/4K3/4P3/8/8/8/8 b - - 0 1", 'w'}, {"4k3/8/8/4K3/4P3/8/8/8 w - - 0 1", 'w'},
+        {"4k3/8/8/4K3/4P3/8/8/8 b - - 0 1", 'd'}, {"7k/8/8/8/P7/8/8/K7 w - - 0 1", 'w'},
+        {"7k/8/8/8/P7/8/8/K7 b - - 0 1", 'w'},    {"k7/8/8/8/8/8/5p2/7K b - - 0 1", 'w'},
+        {"k7/8/8/8/8/8/5p2/7K w - - 0 1", 'd'},   {"8/8/1k6/8/8/8/6P1/6K1 w - - 0 1", 'w'},
+        {"8/8/8/8/8/8/1p6/1K1k4 w - - 0 1", 'd'}, {"8/8/8/2k5/8/2K5/2P5/8 w - - 0 1", 'd'},
+        {"8/8/8/2k5/8/2K5/2P5/8 b - - 0 1", 'w'}, {"8/8/8/5k2/8/5K2/5P2/8 w - - 0 1", 'd'},
+        {"8/3k4/8/3PK3/8/8/8/8 w - - 0 1", 'd'},  {"8/3k4/8/3PK3/8/8/8/8 b - - 0 1", 'd'},
+        {"1k6/8/K7/P7/8/8/8/8 w - - 0 1", 'd'},   {"1k6/8/K7/P7/8/8/8/8 b - - 0 1", 'd'},
+        {"8/8/8/8/8/k7/p7/2K5 w - - 0 1", 'w'},   {"8/8/8/8/8/k7/p7/2K5 b - - 0 1", 'w'},
+        {"8/6k1/8/6P1/6K1/8/8/8 w - - 0 1", 'd'}, {"8/6k1/8/6P1/6K1/8/8/8 b - - 0 1", 'd'},
+        {"2k5/8/1PK5/8/8/8/8/8 w - - 0 1", 'd'},  {"2k5/8/1PK5/8/8/8/8/8 b - - 0 1", 'w'},
+        {"k7/P7/1K6/8/8/8/8/8 b - - 0 1", 'd'},   {"2k5/2P5/2K5/8/8/8/8/8 b - - 0 1", 'd'},
+        {"8/8/8/8/8/2k5/2p5/2K5 w - - 0 1", 'd'}, {"8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", 'd'},
         {"8/8/8/5k2/8/5K2/5P2/8 b - - 0 1", 'w'},
     };
     for (const Case& c : cases)
@@ -259,9 +262,9 @@ class KedbLoadTest : public testing::Test {
 
 TEST_F(KedbLoadTest, MissingFileIsBuiltThenRead) {
     std::string said = load();
-    EXPECT_EQ(said.rfind("#kedb.kpk not found: building the KPK database\n#Legal Positions: 165676\n",
-                         0),
-              0u)
+    EXPECT_EQ(
+        said.rfind("#kedb.kpk not found: building the KPK database\n#Legal Positions: 165676\n", 0),
+        0u)
         << said;
     EXPECT_NE(said.find("\n#Writing data ... OK\n#\n"), std::string::npos);
     for (const std::string& line : linesOf(said)) EXPECT_EQ(line.substr(0, 1), "#") << line;
@@ -281,8 +284,9 @@ TEST_F(KedbLoadTest, WrongSizeIsBuiltAgain) {
             f << std::string(size_t(size), '\xff');
         }
         const std::string said = load();
-        EXPECT_EQ(said.rfind("#kedb.kpk is not 32768 bytes long: building the KPK database again\n", 0),
-                  0u)
+        EXPECT_EQ(
+            said.rfind("#kedb.kpk is not 32768 bytes long: building the KPK database again\n", 0),
+            0u)
             << size;
         EXPECT_EQ(winsLoaded(), 111282) << size;
         EXPECT_EQ(std::filesystem::file_size(KEDB::FILE_NAME), 32768u);

@@ -1,8 +1,9 @@
+#include "eval/recog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "eval/recog.h"
 #include "eval_helpers.h"
 
 namespace {

@@ -153,12 +153,14 @@ TEST(BookFileTest, CreateBookMergesCountsAndSides) {
     Book book;
     ASSERT_TRUE(book.setBookFile(name));
     for (const auto& [key, count] : want)
-        ASSERT_EQ(countIn(book, BookRecord::of(std::get<0>(key), std::get<1>(key), std::get<2>(key))),
-                  count);
+        ASSERT_EQ(
+            countIn(book, BookRecord::of(std::get<0>(key), std::get<1>(key), std::get<2>(key))),
+            count);
     EXPECT_EQ(countIn(book, BookRecord::of(1, 2, false)), -1);
 
     // The same position with both sides to move: black's record first.
-    create(name, {BookRecord::of(5, 6, false), BookRecord::of(5, 6, true), BookRecord::of(5, 6, false)});
+    create(name,
+           {BookRecord::of(5, 6, false), BookRecord::of(5, 6, true), BookRecord::of(5, 6, false)});
     std::ifstream f(name, std::ios::binary);
     unsigned char first[24];
     ASSERT_TRUE(f.read(reinterpret_cast<char*>(first), 24));
