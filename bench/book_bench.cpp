@@ -1,13 +1,13 @@
 // Book look-ups per second on a book file of a million records (seek and
 // read per probe, the file is never loaded).
-#include <chrono>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>

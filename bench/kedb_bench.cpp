@@ -26,6 +26,6 @@ int main() {
     std::cout << "KPK build (analysis and file): best of 5 = " << best << " ms" << std::endl;
     std::cout << "won positions (files a-d, both sides to move): " << wins << std::endl;
     if (at != std::string::npos)
-        std::cout << "last report line of the phases: " << report.substr(at, report.find('\n', at) - at)
-                  << std::endl;
+        std::cout << "last report line of the phases: "
+                  << report.substr(at, report.find('\n', at) - at) << std::endl;
 }
