@@ -127,7 +127,8 @@ TEST(BookFileTest, ShortAndOddFiles) {
     EXPECT_EQ(probe.key1, 10u);
 
     EXPECT_FALSE(book.setBookFile("no/such/book.bin"));
-    EXPECT_EQ(countIn(book, a), -1);  // the old file is closed
+    EXPECT_EQ(countIn(book, a), -1);      // the old file is closed
+    EXPECT_FALSE(book.setBookFile("."));  // a folder is no book
     std::filesystem::remove(name);
 }
 
