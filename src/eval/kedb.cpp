@@ -166,11 +166,13 @@ unsigned KEDB::kpk_index(const Board* b) const {
         pawn = lsb(b->wPawns), strong = b->whiteKingSq, weak = b->blackKingSq;
         strongToMove = b->sideToMove == WHITE;
         if (pawn & 4) pawn ^= 7, strong ^= 7, weak ^= 7;
-    } else {
+    } else if (b->bPawns) {
         pawn = msb(b->bPawns), strong = b->blackKingSq, weak = b->whiteKingSq;
         strongToMove = b->sideToMove == BLACK;
         const int flip = (pawn & 4) ? 63 : 56;
         pawn ^= flip, strong ^= flip, weak ^= flip;
+    } else {
+        return 0;  // no pawn: an entry that is always a draw
     }
     return index(pawnIndexOf(pawn), weak, strong, strongToMove);
 }

@@ -4,6 +4,7 @@
 size() { stat -c %s "$1" 2>/dev/null || echo none; }
 
 # A fresh folder: the database is built, reported on "#" lines, and written.
+rm -f kedb.kpk
 run d quit
 [ "$status" -eq 0 ] || fail "fresh start exit status $status"
 expect_line "#kedb.kpk not found: building the KPK database"
@@ -17,6 +18,8 @@ expect_line "#Writing data ... OK"
 expect_text "WHITE TO MOVE  No# 0"
 sed -n '/^#kedb.kpk not found/,/^#Controller ready/p' out | grep -v '^#' && fail "builder line without #"
 [ "$(size kedb.kpk)" = 32768 ] || fail "kedb.kpk size $(size kedb.kpk)"
+# The copy the other console tests start with is the builder's own.
+cmp -s kedb.kpk "$DATA/kedb.kpk" || fail "tests/data/kedb.kpk differs from a fresh build"
 
 # The next start reads it.
 run quit

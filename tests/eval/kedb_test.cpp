@@ -105,6 +105,8 @@ TEST(KedbIndexTest, NormalisationGivesOneIndex) {
     EXPECT_EQ(indexOf("3k4/3p4/8/8/8/8/8/3K4 b - - 0 1"), want);
     // The side to move is bit 0, from the pawn side's view.
     EXPECT_EQ(indexOf("4k3/4p3/8/8/8/8/8/4K3 w - - 0 1"), want - 1);
+    // Without a pawn there is nothing to look up: a draw.
+    EXPECT_EQ(db().query_kpk(indexOf("4k3/8/8/8/8/8/8/4K3 w - - 0 1")), 0);
 }
 
 TEST(KedbBuilderTest, PhaseZero) {
