@@ -2,6 +2,13 @@
 . "$(dirname "$0")/lib.bash"
 
 size() { stat -c %s "$1" 2>/dev/null || echo none; }
+# The builder runs at these starts: more time than lib.bash allows, for
+# sanitizer builds on a busy machine.
+run() {
+    printf '%s\n' "$@" | timeout 180 "$ZELK" >out 2>err
+    status=$?
+    sed 's/^\(ZELK> \)*//' out >norm
+}
 
 # A fresh folder: the database is built, reported on "#" lines, and written.
 rm -f kedb.kpk
