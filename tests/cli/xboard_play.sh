@@ -41,7 +41,9 @@ wait_for '^move .*' 10
 for ((i = 0; i < 50 && $(count_lines '^move ') < 2; i++)); do sleep 0.1; done
 [ "$(count_lines '^move ')" -eq 2 ] || fail "no answer to g1f3"
 ms=$(elapsed_ms "$t0")
-[ "$ms" -lt 3000 ] || fail "the answer took ${ms} ms after pondering (st 1)"
+# Pondering would go on for hours: the answer comes within the 1 s budget and a
+# time check or two (checked builds are slower).
+[ "$ms" -lt 4000 ] || fail "the answer took ${ms} ms after pondering (st 1)"
 # "easy" turns pondering off for the next move.
 send easy "time 500" d2d4
 for ((i = 0; i < 50 && $(count_lines '^move ') < 3; i++)); do sleep 0.1; done
@@ -129,15 +131,16 @@ send "setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1" a1a8
 sleep 0.5
 send undo
 sleep 0.5
-before=$(count_lines '^[0-9]+ ')
 send exit
-sleep 0.5
+sleep 1.5  # the search notices the line at its next time check
+before=$(count_lines '^[0-9]+ ')
+sleep 1
 after=$(count_lines '^[0-9]+ ')
 send quit
 stop_engine
 [ "$(count_lines '^(1-0|0-1|1/2-1/2)$')" -eq 0 ] || fail "a result in analysis"
 [ "$(count_lines '^move ')" -eq 0 ] || fail "a move in analysis"
-[ "$after" -le "$((before + 1))" ] || fail "analysis went on after exit"
+[ "$after" -eq "$before" ] || fail "analysis went on after exit"
 protocol_only "analysis"
 
 finish
