@@ -28,9 +28,10 @@ protocol_only "go at start-up"
 start_engine -xboard
 send "protover 2" new "st 1" post hard e2e4
 wait_for '^move ' || fail "no answer to e2e4"
-wait_for 'Pondering on ' 5 || true  # the log line comes with the ponder search
-sleep 0.3
+# The ponder search tells the log only.
+for ((i = 0; i < 50; i++)); do grep -q "^Pondering on " zelk.log && break; sleep 0.1; done
 grep -q "^Pondering on " zelk.log || fail "no pondering after the move"
+sleep 0.2
 ponder=$(sed -n 's/.*(PONDER-MOVE = \([a-h][1-8][a-h][1-8][nbrq]\{0,1\}\)).*/\1/p' zelk.log | tail -1)
 send hint
 wait_for '^Hint: ' 5 || fail "no hint while a ponder move is known"
