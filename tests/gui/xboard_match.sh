@@ -53,7 +53,7 @@ trap 'true' TERM INT
 echo \$? >>"$dir/zelk.exit"
 WRAP
     chmod +x "$dir/zelk-engine"
-    cp "$INI" "$dir/zelk.ini"
+    [ -f "$INI" ] && cp "$INI" "$dir/zelk.ini"
     local engines
     if [ $((i % 2)) -eq 1 ]; then
         white=zelk
