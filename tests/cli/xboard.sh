@@ -53,6 +53,13 @@ xrun "protover 2" new force f2f3 e7e5 g2g4 playother d8h4 remove g2g4 playother 
     undo playother quit
 expect_proto "$FEATURE" "0-1" "0-1"
 
+# With logging off the console replies go nowhere, and the protocol is the same.
+printf '[General]\nLogging = off\n' >zelk.ini
+xrun "protover 2" new "setboard 8/8/8 w - - 0 1" force e2e5 quit
+expect_proto "$FEATURE" "tellusererror Illegal position" "Illegal move (Illegal move.): e2e5"
+[ -s zelk.log ] && fail "the log was written with logging off"
+rm zelk.ini
+
 # End of input ends the program at once, with status 0.
 start=$(date +%s%N)
 printf 'protover 2\nnew\n' | timeout 5 "$ZELK" -xboard >out 2>&1
