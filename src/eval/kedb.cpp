@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "board/board.h"
+#include "eval/phash.h"
+#include "search/hash.h"
 
 KEDB KEDB::kedbObject;
 
 namespace {
 
-constexpr int PER_SIDE = 64 * 64 * 32;  // white king, black king, pawn index
-constexpr int ILLEGAL = KEDB::ILLEGAL, UNDECIDED = KEDB::UNDECIDED, WON = KEDB::WON;
+constexpr int PER_SIDE = 64 * 64 * 32;      // white king, black king, pawn index
+constexpr int UNDECIDED = KEDB::UNDECIDED;  // the members use the class names
 
 constexpr int entry(int wk, int bk, int k) { return wk << 11 | bk << 5 | k; }
 constexpr int pawnIndexOf(int sq) { return (sq >> 3) * 4 + (sq & 7); }
@@ -273,6 +275,11 @@ void KEDB::load_position(Board* b, int side, const ByteBoard& bb) {
     b->sideToMove = ColorEnum(side);
     b->initBitBoardsFromByteBoard(bb);
     b->initStatsFromBitboards();
+    // The keys of the position too: checked builds compare them after every move.
+    b->z1 = b->hashTable->z1_value(bb.pieces, bb.colors);
+    b->z2 = b->hashTable->z2_value(bb.pieces, bb.colors);
+    b->zp1 = b->pawnHashTable->zp1_value(bb.pieces, bb.colors);
+    b->zp2 = b->pawnHashTable->zp2_value(bb.pieces, bb.colors);
 }
 
 bool KEDB::create_kpk_db(const char* prefix) {
