@@ -10,8 +10,6 @@
 #include "core/tools.h"
 #include "search/search.h"
 
-PGN_Parser* Controller::pgnParser = nullptr;
-
 Controller::Controller() {
     std::cout << "#Initializing controller ... " << std::endl;
     builtCommandTable();
