@@ -87,8 +87,15 @@ bool PGN_Parser::end_of_pgn_db() {
 }
 
 void PGN_Parser::parseGame() {
+    // The log is flushed once a game, not once a line: it is written for every move.
     lastGameFailed = true;
-    pgn_game();
+    try {
+        pgn_game();
+    } catch (const ParseErrorException&) {
+        if (logging()) errorLog.flush();
+        throw;
+    }
+    if (logging()) errorLog.flush();
     lastGameFailed = false;
 }
 
@@ -117,10 +124,10 @@ void PGN_Parser::match(TokenID expected) {
         return;
     }
     if (logging()) {
-        errorLog << "PARSE-FEHLER" << std::endl;
-        errorLog << "tokid     = " << static_cast<int>(expected) << std::endl;
-        errorLog << "lineno    = " << lineno << std::endl;
-        errorLog << "lookahead = " << lookahead.dumpToString() << std::endl;
+        errorLog << "PARSE-FEHLER" << '\n';
+        errorLog << "tokid     = " << static_cast<int>(expected) << '\n';
+        errorLog << "lineno    = " << lineno << '\n';
+        errorLog << "lookahead = " << lookahead.dumpToString() << '\n';
     }
     throw ParseErrorException("No match.", 1);
 }
@@ -130,7 +137,6 @@ void PGN_Parser::dumpTagList() {
     const std::string dashes(36, '-');
     errorLog << dashes << '\n' << "             taglist" << '\n' << dashes << "\n\n";
     for (const auto& [name, value] : tagList) errorLog << '[' << name << " ---> " << value << "]\n";
-    errorLog.flush();
 }
 
 void PGN_Parser::pgn_game() {
@@ -156,8 +162,8 @@ void PGN_Parser::tagpair() {
         match(RIGHT_BRACKET);
     } catch (const ParseErrorException& e) {
         if (logging()) {
-            errorLog << "-> WARNING: Couldn\xB4t read tagpair in line " << lineno << std::endl;
-            errorLog << "-> SKIPPING" << std::endl;
+            errorLog << "-> WARNING: Couldn\xB4t read tagpair in line " << lineno << '\n';
+            errorLog << "-> SKIPPING" << '\n';
         }
         while (lookahead.id != RIGHT_BRACKET) {
             if (lookahead.id == END_OF_FILE) throw e;
@@ -194,7 +200,7 @@ void PGN_Parser::movetext_section() {
         else if (result == "R")
             resultCode = 2;
     }
-    if (logging()) errorLog << "====> RESULT " << result << std::endl;
+    if (logging()) errorLog << "====> RESULT " << result << '\n';
     match(asterisk ? ASTERISK : GAME_TERMINATION);
 }
 
@@ -210,7 +216,7 @@ void PGN_Parser::move_text() {
 void PGN_Parser::movenumber_indication() {
     int number = StringTools::toInt(lookahead.text);
     if (number != static_cast<int>(static_cast<unsigned>(board->gamePly) / 2 + 1) && logging())
-        errorLog << "-> Wrong move number indication." << std::endl;
+        errorLog << "-> Wrong move number indication." << '\n';
     match(INTEGER);
     while (lookahead.id == PERIOD) match(PERIOD);
 }
@@ -220,7 +226,7 @@ void PGN_Parser::san_move() {
     Move m = Notation::san_to_move(lookahead.text, error, board);
     if (logging())
         errorLog << "MOVE NO#: " << board->gamePly << "     " << m.toString()
-                 << "               [lineno=" << lineno << "]" << std::endl;
+                 << "               [lineno=" << lineno << "]" << '\n';
     switch (error) {
         case Notation::SAN_OK:
             board->makemove(m);
@@ -251,7 +257,8 @@ void PGN_Parser::rav_dummy() {
     // nesting can exhaust the stack; their moves are never read.
     int depth = 0;
     while (depth > 0 || lookahead.id != RIGHT_PAREN) {
-        if (lookahead.id == END_OF_FILE) throw ParseErrorException("Unexpected end of file in RAV.", 1);
+        if (lookahead.id == END_OF_FILE)
+            throw ParseErrorException("Unexpected end of file in RAV.", 1);
         if (lookahead.id == LEFT_PAREN) ++depth;
         if (lookahead.id == RIGHT_PAREN) --depth;
         getNextToken();

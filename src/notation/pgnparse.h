@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -98,7 +99,11 @@ class PGN_Parser {
 
     // ---- tokenizer ----
     void getNextToken();
-    int readChar();
+    int readChar() {
+        int c = nPushedBack > 0 ? pushedBack[--nPushedBack] : (input ? input->sbumpc() : EOF);
+        if (c == '\n') ++lineno;
+        return c;
+    }
     void unreadChar(int c);
     void skipByteOrderMark();
     // Continues a symbol or number while the characters belong to it.

@@ -21,15 +21,9 @@ bool isAnnotation(int c) { return c == '!' || c == '?'; }
 
 std::string Token::dumpToString() const {
     static const char* const names[13] = {
-        "STRING", "INTEGER", ".", "*", "[", "]", "(", ")", "<", ">", "NAG", "SYMBOL",
-        "GAME_TERMINATION"};
+        "STRING", "INTEGER",         ".", "*", "[", "]", "(", ")", "<", ">", "NAG",
+        "SYMBOL", "GAME_TERMINATION"};
     return id >= 0 && id < 13 ? names[id] : "???";
-}
-
-int PGN_Parser::readChar() {
-    int c = nPushedBack > 0 ? pushedBack[--nPushedBack] : (input ? input->sbumpc() : EOF);
-    if (c == '\n') ++lineno;
-    return c;
 }
 
 void PGN_Parser::unreadChar(int c) {

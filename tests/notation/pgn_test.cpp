@@ -45,14 +45,17 @@ struct Position {
     bool operator==(const Position&) const = default;
 };
 Position here() {
-    return {board().z1, board().z2, board().sideToMove, board().castleRights, board().halfmoveClock};
+    return {board().z1, board().z2, board().sideToMove, board().castleRights,
+            board().halfmoveClock};
 }
 Position ofFen(std::string fen) {
     EXPECT_TRUE(board().load_fen(fen)) << fen;
     return here();
 }
 
-std::string dataPath(const std::string& name) { return std::string(ZELK_TEST_DATA) + "/pgn/" + name; }
+std::string dataPath(const std::string& name) {
+    return std::string(ZELK_TEST_DATA) + "/pgn/" + name;
+}
 
 // Every game of the reference files: plies, result and final position.
 TEST(PgnFiles, MainLinesMatchTheReference) {
@@ -131,7 +134,8 @@ TEST(PgnGrammar, OneGameCases) {
         {"nested variations", "1. e4 (1. d4 d5 (1... Nf6 2. c4) 2. c4) (1. c4) e5 (1... c5) *\n",
          "", 0, 2, 3},
         {"deep nesting", "1. e4 " + deep + " e5 *\n", "", 0, 2, 3},
-        {"move numbers with and without periods", "1 e4 1... e5 2.Nf3 Nc6 3 . Bb5 *\n", "", 0, 5, 3},
+        {"move numbers with and without periods", "1 e4 1... e5 2.Nf3 Nc6 3 . Bb5 *\n", "", 0, 5,
+         3},
         {"wrong move number", "7. e4 e5 *\n", "", 0, 2, 3},
         {"castling", "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nf6 4. O-O Be7 *\n", "", 0, 8, 3},
         {"castling with zeros", "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nf6 4. 0-0 *\n",
@@ -207,7 +211,8 @@ TEST(PgnDatabase, GamesOneAfterAnother) {
     p.findnext();
     EXPECT_EQ(p.tagList["White"], "E");
     EXPECT_TRUE(p.end_of_pgn_db());
-    EXPECT_EQ(failure([&] { p.findnext(); }), std::make_pair(std::string("No more games in database."), 3));
+    EXPECT_EQ(failure([&] { p.findnext(); }),
+              std::make_pair(std::string("No more games in database."), 3));
 
     EXPECT_EQ(failure([&] { p.findfirst(tempPath("missing.pgn").c_str()); }),
               std::make_pair(std::string("File not found."), 3));
@@ -215,7 +220,8 @@ TEST(PgnDatabase, GamesOneAfterAnother) {
 
     PGN_Parser fresh;
     ASSERT_TRUE(fresh.create(nullptr));
-    EXPECT_EQ(failure([&] { fresh.findnext(); }), std::make_pair(std::string("No PGN file open."), 3));
+    EXPECT_EQ(failure([&] { fresh.findnext(); }),
+              std::make_pair(std::string("No PGN file open."), 3));
 }
 
 TEST(PgnDatabase, ByteOrderMarkIsSkipped) {
@@ -224,7 +230,8 @@ TEST(PgnDatabase, ByteOrderMarkIsSkipped) {
     p.findfirst(writeFile("bom.pgn", "\xEF\xBB\xBF[Event \"x\"]\n1. e4 *\n").c_str());
     EXPECT_EQ(p.tagList["Event"], "x");
     // Only a complete mark at the very start is dropped.
-    auto e = failure([&] { p.findfirst(writeFile("bom2.pgn", "\xEF\xBB[Event \"x\"]\n*\n").c_str()); });
+    auto e =
+        failure([&] { p.findfirst(writeFile("bom2.pgn", "\xEF\xBB[Event \"x\"]\n*\n").c_str()); });
     EXPECT_EQ(e.first, "No match.");
 }
 
@@ -240,24 +247,25 @@ TEST(PgnErrorLog, TraceOfAGame) {
     });
     EXPECT_EQ(e.first, "No match.");
     const std::string dashes(36, '-');
-    const std::string expected = "PARSE-FEHLER\n"
-                                 "tokid     = 0\n"
-                                 "lineno    = 3\n"
-                                 "lookahead = SYMBOL\n"
-                                 "-> WARNING: Couldn\xB4t read tagpair in line 3\n"
-                                 "-> SKIPPING\n" +
-                                 dashes + "\n             taglist\n" + dashes +
-                                 "\n\n"
-                                 "[Event ---> E\nX]\n"
-                                 "[Site ---> S]\n"
-                                 "-> Wrong move number indication.\n"
-                                 "MOVE NO#: 0     e2e4               [lineno=6]\n"
-                                 "MOVE NO#: 1     e7e5               [lineno=6]\n"
-                                 "====> RESULT x\n"
-                                 "PARSE-FEHLER\n"
-                                 "tokid     = 12\n"
-                                 "lineno    = 7\n"
-                                 "lookahead = STRING\n";
+    const std::string expected =
+        "PARSE-FEHLER\n"
+        "tokid     = 0\n"
+        "lineno    = 3\n"
+        "lookahead = SYMBOL\n"
+        "-> WARNING: Couldn\xB4t read tagpair in line 3\n"
+        "-> SKIPPING\n" +
+        dashes + "\n             taglist\n" + dashes +
+        "\n\n"
+        "[Event ---> E\nX]\n"
+        "[Site ---> S]\n"
+        "-> Wrong move number indication.\n"
+        "MOVE NO#: 0     e2e4               [lineno=6]\n"
+        "MOVE NO#: 1     e7e5               [lineno=6]\n"
+        "====> RESULT x\n"
+        "PARSE-FEHLER\n"
+        "tokid     = 12\n"
+        "lineno    = 7\n"
+        "lookahead = STRING\n";
     EXPECT_EQ(readFile(log), expected);
 
     // Without a path logging stops; a log that cannot be written fails create.
@@ -269,8 +277,9 @@ TEST(PgnErrorLog, TraceOfAGame) {
 
 TEST(PgnToken, KindNames) {
     Token t;
-    const char* names[] = {"STRING", "INTEGER", ".",      "*",                "[",   "]",  "(", ")",
-                           "<",      ">",       "NAG",    "SYMBOL", "GAME_TERMINATION", "???", "???"};
+    const char* names[] = {
+        "STRING", "INTEGER",          ".",   "*",  "[", "]", "(", ")", "<", ">", "NAG",
+        "SYMBOL", "GAME_TERMINATION", "???", "???"};
     for (int i = 0; i <= UNKNOWN_TOKEN; ++i) {
         t.id = static_cast<TokenID>(i);
         EXPECT_EQ(t.dumpToString(), names[i]);
