@@ -6,7 +6,6 @@
 
 PENDING(CmdInfo)
 PENDING(CmdCreateBook)
-PENDING(CmdLoadBook)
 PENDING(CmdLevel)
 PENDING(CmdSearch)
 PENDING(CmdSetTime)
@@ -16,4 +15,3 @@ PENDING(CmdSetSearchOptions)
 PENDING(CmdTestMO)
 PENDING(CmdAnalyze)
 PENDING(CmdPonder)
-PENDING(CmdCreateKEDB)

@@ -1,9 +1,11 @@
 #pragma once
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "board/move.h"
+#include "notation/book.h"
 
 class Board;
 class Search;
@@ -56,8 +58,16 @@ class Controller {
     // Prints the names of the set status bits.
     void dumpGameStatus() const;
 
+    // ---- opening book ----
+    // Opens bookDirectory + name as the book and reports on the stream;
+    // useBook becomes whether it opened.
+    bool loadBook(const std::string& name, std::ostream& report);
+    // A legal book move of the position, weighted by the counts, or the null move.
+    Move randomBookMove(bool weighted);
+
     std::map<std::string, Command*> commands;
     int status = WAIT_GAME;
+    Book book;
     bool useBook = false;
     int timeMode = 1;
     int movesPerControl = 40;
