@@ -6,12 +6,6 @@
 
 PENDING(CmdInfo)
 PENDING(CmdCreateBook)
-PENDING(CmdLevel)
-PENDING(CmdSearch)
-PENDING(CmdSetTime)
-PENDING(CmdTime)
 PENDING(CmdRunEPD)
-PENDING(CmdSetSearchOptions)
 PENDING(CmdTestMO)
-PENDING(CmdAnalyze)
 PENDING(CmdPonder)

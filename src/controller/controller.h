@@ -57,6 +57,13 @@ class Controller {
     void update_resign(int score);
     // Prints the names of the set status bits.
     void dumpGameStatus() const;
+    // Whether the side to move has a legal move (else nothing is searched or played).
+    bool hasLegalMove() const;
+    // Search time for the next engine move: the time-control rule as such,
+    // and the budget actually used (capped so the clock cannot run out).
+    int64_t baseBudget() const;
+    int64_t timeBudget() const;
+    static constexpr int64_t CLOCK_MARGIN = 100;
 
     // ---- opening book ----
     // Opens bookDirectory + name as the book and reports on the stream;
