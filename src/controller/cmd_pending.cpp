@@ -5,7 +5,6 @@
     void Controller::Name::execute(std::string&) { throw BadCmdException("Not available yet", 0); }
 
 PENDING(CmdInfo)
-PENDING(CmdCreateBook)
 PENDING(CmdRunEPD)
 PENDING(CmdTestMO)
 PENDING(CmdPonder)

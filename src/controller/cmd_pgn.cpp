@@ -1,10 +1,14 @@
-// PGN database commands: open, next game, scan, step through a game.
+// PGN database commands: open, next game, scan, step through a game, build a book.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 #include "controller/controller.h"
 #include "core/options.h"
 #include "core/teestream.h"
+#include "core/tools.h"
+#include "notation/book.h"
 #include "notation/pgnparse.h"
 
 namespace {
@@ -162,4 +166,92 @@ void Controller::CmdPGNMove::execute(std::string& arg) {
             listGame(owner);
             break;
     }
+}
+
+namespace {
+
+// Whether a position reached in a game of this result goes into the book: the
+// winner's moves, every move of a draw, nothing of an unfinished game.
+bool collected(int resultCode, ColorEnum toMove) {
+    switch (resultCode) {
+        case 0:
+            return toMove == BLACK;
+        case 1:
+            return toMove == WHITE;
+        case 2:
+            return true;
+    }
+    return false;
+}
+
+void printGameLine(int games) {
+    const auto& tags = parser().tagList;
+    out << "GAME : " << games << "   ";
+    auto white = tags.find("White"), black = tags.find("Black"), result = tags.find("Result");
+    if (white != tags.end()) out << white->second;
+    if (black != tags.end()) out << ' ' << black->second;
+    if (result != tags.end()) out << ' ' << result->second;
+    out << std::endl;
+}
+
+}  // namespace
+
+void Controller::CmdCreateBook::execute(std::string& arg) {
+    const std::string text = StringTools::trim(arg);
+    const size_t cut = text.find_first_of(" \t");
+    if (cut == std::string::npos) throw BadCmdException("Not enough parameters.", 2);
+    const std::string pgnName = text.substr(0, cut);
+    const std::string rest = StringTools::trim(text.substr(cut));
+    const size_t cut2 = rest.find_first_of(" \t");
+    if (cut2 == std::string::npos) throw BadCmdException("Not enough parameters.", 2);
+    const std::string bookPath =
+        GlobalGameOptions::getHandle()->bookDirectory + rest.substr(0, cut2);
+    const int depth = StringTools::toInt(rest.substr(cut2));
+    if (depth <= 0) throw BadCmdException("depth not in range.", 2);
+
+    Board* board = owner->board;
+    parser().create(nullptr);
+    openDatabase(owner, pgnName);
+    int games = 0, positions = 0;
+    std::vector<BookRecord> records;
+    parsing([&] {
+        for (;;) {
+            ++games;
+            setStartPosition(board);
+            printGameLine(games);
+            board->gen(0, true);
+            const std::vector<Move>& moves = parser().moveList;
+            const size_t plies = std::min(moves.size(), static_cast<size_t>(depth));
+            for (size_t i = 0; i < plies; ++i) {
+                out << ' ' << moves[i].toString();
+                const ColorEnum mover = board->sideToMove;
+                board->makemove(moves[i]);
+                if (board->kingAttacked(mover)) {
+                    // Only a start position other than the parser's can lead here.
+                    board->takebackmove();
+                    out << std::endl << "FEHLER in controller" << std::endl;
+                    throw BadCmdException("No book written.", 6);
+                }
+                if (collected(parser().resultCode, board->sideToMove)) {
+                    records.push_back(
+                        BookRecord::of(board->z1, board->z2, board->sideToMove == BLACK));
+                    ++positions;
+                    out << "[+]";
+                }
+            }
+            out << std::endl;
+            if (parser().end_of_pgn_db()) break;
+            parser().findnext();
+        }
+    });
+    owner->pgnFileOpen = true;
+    owner->pgnMoveIndex = FRESH_GAME;
+    if (!Book::createBook(bookPath, records)) {
+        out << "ERROR: Could not create bookfile." << std::endl;
+        return;
+    }
+    out << "Creating opening book " << bookPath << " succesful." << std::endl;
+    out << "NUMBER OF GAMES       : " << games << std::endl;
+    out << "NUMBER OF POSITIONS   : " << positions << std::endl;
+    out << std::endl;
 }

@@ -31,12 +31,27 @@ int kingDistance(int a, int b) {
 class BoardState {
   public:
     explicit BoardState(const Board& b)
-        : side(b.sideToMove), ep(b.epSquare), wk(b.whiteKingSq), bk(b.blackKingSq),
-          halfmove(b.halfmoveClock), castle(b.castleRights), ply(b.gamePly), base(b.recordBase),
-          irreversible(b.irreversibleCount), wCastled(b.whiteCastled), bCastled(b.blackCastled),
-          z{b.z1, b.z2, b.zp1, b.zp2}, material(b.material), nW(b.nWhitePieces),
-          nB(b.nBlackPieces), wSet(b.whitePieceSet), bSet(b.blackPieceSet), stack0(b.stacks[0]),
-          genStack(b.genStack), record0(b.gameRecord[0]), key0(b.keyHistory[0]) {
+        : side(b.sideToMove),
+          ep(b.epSquare),
+          wk(b.whiteKingSq),
+          bk(b.blackKingSq),
+          halfmove(b.halfmoveClock),
+          castle(b.castleRights),
+          ply(b.gamePly),
+          base(b.recordBase),
+          irreversible(b.irreversibleCount),
+          wCastled(b.whiteCastled),
+          bCastled(b.blackCastled),
+          z{b.z1, b.z2, b.zp1, b.zp2},
+          material(b.material),
+          nW(b.nWhitePieces),
+          nB(b.nBlackPieces),
+          wSet(b.whitePieceSet),
+          bSet(b.blackPieceSet),
+          stack0(b.stacks[0]),
+          genStack(b.genStack),
+          record0(b.gameRecord[0]),
+          key0(b.keyHistory[0]) {
         for (int i = 0; i < N_BB; ++i) bbs[i] = b.*bbFields[i];
         for (int p = 0; p < 7; ++p) counts[0][p] = b.whiteCount[p], counts[1][p] = b.blackCount[p];
     }
@@ -55,11 +70,12 @@ class BoardState {
 
   private:
     static constexpr int N_BB = 21;
-    static constexpr U64 Board::* bbFields[N_BB] = {
-        &Board::wPieces,  &Board::bPieces,   &Board::wPiec90C,  &Board::bPiec90C, &Board::wPiec45C,
-        &Board::bPiec45C, &Board::wPiec45AC, &Board::bPiec45AC, &Board::wPawns,   &Board::bPawns,
-        &Board::wRooks,   &Board::bRooks,    &Board::wQueens,   &Board::bQueens,  &Board::wBishops,
-        &Board::bBishops, &Board::wKnights,  &Board::bKnights,  &Board::wKing,    &Board::bKing,
+    static constexpr U64 Board::*bbFields[N_BB] = {
+        &Board::wPieces,     &Board::bPieces,  &Board::wPiec90C,  &Board::bPiec90C,
+        &Board::wPiec45C,    &Board::bPiec45C, &Board::wPiec45AC, &Board::bPiec45AC,
+        &Board::wPawns,      &Board::bPawns,   &Board::wRooks,    &Board::bRooks,
+        &Board::wQueens,     &Board::bQueens,  &Board::wBishops,  &Board::bBishops,
+        &Board::wKnights,    &Board::bKnights, &Board::wKing,     &Board::bKing,
         &Board::emptySquares};
     ColorEnum side;
     int ep, wk, bk, halfmove, castle, ply, base, irreversible;

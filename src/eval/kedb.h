@@ -22,7 +22,8 @@ class KEDB {
     // Index of a king-and-pawn-against-king position on the board.
     unsigned kpk_index(const Board* b) const;
     // Index of a normalised position: pawn index = row * 4 + file (a-d).
-    static constexpr unsigned index(int pawnIndex, int weakKing, int strongKing, bool strongToMove) {
+    static constexpr unsigned index(int pawnIndex, int weakKing, int strongKing,
+                                    bool strongToMove) {
         return unsigned(pawnIndex) * 8192 + unsigned(weakKing) * 128 + unsigned(strongKing) * 2 +
                (strongToMove ? 1 : 0);
     }

@@ -59,8 +59,8 @@ RecogTable::~RecogTable() {
 
 void RecogTable::build_table() {
     for (Recognizer* r : owned) delete r;
-    Recognizer* all[8] = {new KK_Recognizer,  new KBK_Recognizer,  new KNK_Recognizer,
-                          new KNKN_Recognizer, new KPK_Recognizer,  new KBPK_Recognizer,
+    Recognizer* all[8] = {new KK_Recognizer,   new KBK_Recognizer, new KNK_Recognizer,
+                          new KNKN_Recognizer, new KPK_Recognizer, new KBPK_Recognizer,
                           new KBKP_Recognizer, new KNKP_Recognizer};
     for (Recognizer*& e : table) e = nullptr;
     for (int i = 0; i < 8; ++i) {

@@ -32,12 +32,12 @@ class RecogTable {
     Recognizer* lookup(const Board* b) const;
     Recognizer* entry(int whiteSet, int blackSet) const { return table[whiteSet * 32 + blackSet]; }
 
-#define ZELK_RECOGNIZER(Name, W, B)                  \
-    class Name : public Recognizer {                 \
-      public:                                        \
-        int execute(const Board* b) override;        \
-        int w_mat() override { return W; }           \
-        int b_mat() override { return B; }           \
+#define ZELK_RECOGNIZER(Name, W, B)           \
+    class Name : public Recognizer {          \
+      public:                                 \
+        int execute(const Board* b) override; \
+        int w_mat() override { return W; }    \
+        int b_mat() override { return B; }    \
     };
     ZELK_RECOGNIZER(KK_Recognizer, 0, 0)
     ZELK_RECOGNIZER(KBK_Recognizer, 4, 0)

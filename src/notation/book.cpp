@@ -86,7 +86,9 @@ bool Book::createBook(const std::string& path, std::vector<BookRecord>& records)
     std::cout << "Writing data ... ";
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f.is_open()) {
-        std::cout << std::endl << "ERROR in book" << std::endl << "Couldn't open " << path << std::endl;
+        std::cout << std::endl
+                  << "ERROR in book" << std::endl
+                  << "Couldn't open " << path << std::endl;
         return false;
     }
     unsigned char buf[BookRecord::SIZE];
@@ -96,7 +98,9 @@ bool Book::createBook(const std::string& path, std::vector<BookRecord>& records)
     }
     f.close();
     if (!f) {  // a full disk: the book is incomplete
-        std::cout << std::endl << "ERROR in book" << std::endl << "Couldn't write " << path << std::endl;
+        std::cout << std::endl
+                  << "ERROR in book" << std::endl
+                  << "Couldn't write " << path << std::endl;
         return false;
     }
     std::cout << "OK" << std::endl << std::endl;

@@ -55,6 +55,7 @@ void PGN_Parser::findfirst(const char* path) {
     pgnFile.clear();
     input = nullptr;
     nPushedBack = 0;
+    bufPos = bufEnd = 0;
     lastGameFailed = false;
     pgnFile.open(path, std::ios::in | std::ios::binary);
     if (!pgnFile.is_open()) {

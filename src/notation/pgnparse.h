@@ -100,10 +100,14 @@ class PGN_Parser {
     // ---- tokenizer ----
     void getNextToken();
     int readChar() {
-        int c = nPushedBack > 0 ? pushedBack[--nPushedBack] : (input ? input->sbumpc() : EOF);
+        int c = nPushedBack > 0   ? pushedBack[--nPushedBack]
+                : bufPos < bufEnd ? static_cast<unsigned char>(buffer[bufPos++])
+                                  : refill();
         if (c == '\n') ++lineno;
         return c;
     }
+    // Reads the next block of the file; its first byte, or EOF.
+    int refill();
     void unreadChar(int c);
     void skipByteOrderMark();
     // Continues a symbol or number while the characters belong to it.
@@ -116,6 +120,9 @@ class PGN_Parser {
     int lineno = 1;
     std::ifstream pgnFile;
     std::streambuf* input = nullptr;
+    static constexpr int BUFFER_SIZE = 1 << 16;
+    char buffer[BUFFER_SIZE];
+    int bufPos = 0, bufEnd = 0;
     int pushedBack[4] = {};
     int nPushedBack = 0;
     Board* board;

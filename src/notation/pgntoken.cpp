@@ -1,5 +1,6 @@
 // The PGN tokenizer: one character at a time from the open file.
 #include <cstdio>
+#include <utility>
 
 #include "notation/pgnparse.h"
 
@@ -24,6 +25,17 @@ std::string Token::dumpToString() const {
         "STRING", "INTEGER",         ".", "*", "[", "]", "(", ")", "<", ">", "NAG",
         "SYMBOL", "GAME_TERMINATION"};
     return id >= 0 && id < 13 ? names[id] : "???";
+}
+
+int PGN_Parser::refill() {
+    bufPos = bufEnd = 0;
+    if (!input) return EOF;
+    bufEnd = static_cast<int>(input->sgetn(buffer, BUFFER_SIZE));
+    if (bufEnd <= 0) {
+        bufEnd = 0;
+        return EOF;
+    }
+    return static_cast<unsigned char>(buffer[bufPos++]);
 }
 
 void PGN_Parser::unreadChar(int c) {
@@ -76,7 +88,7 @@ void PGN_Parser::getNextToken() {
                     }
                     s += static_cast<char>(c);
                 }
-                lookahead.text = s;
+                lookahead.text = std::move(s);
                 lookahead.id = STRING;
                 return;
             }
@@ -145,7 +157,7 @@ void PGN_Parser::getNextToken() {
                 return;
             }
             unreadChar(c);
-            lookahead.text = s;
+            lookahead.text = std::move(s);
             lookahead.id = INTEGER;
             return;
         }
@@ -155,7 +167,7 @@ void PGN_Parser::getNextToken() {
             // Suffix annotations ("!", "?", "!?", ...) belong to the move they follow.
             while (isAnnotation(c = readChar())) s += static_cast<char>(c);
             unreadChar(c);
-            lookahead.text = s;
+            lookahead.text = std::move(s);
             lookahead.id = SYMBOL;
             return;
         }

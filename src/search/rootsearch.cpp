@@ -124,8 +124,8 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
     }
 
     while (iterDepth <= maxDepth) {
-        int s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
-                           start);
+        int s =
+            rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
         if (s <= rootAlpha || s >= rootBeta) {
@@ -145,8 +145,8 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             if (!stop && (s <= rootAlpha || s >= rootBeta)) {
                 rootAlpha = -MATE;
                 rootBeta = MATE;
-                s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime,
-                               bestMoveList, start);
+                s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
+                               start);
             }
         }
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);

@@ -20,16 +20,14 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
     const bool xboard = GlobalGameOptions::getHandle()->xboardMode == 1;
     const bool toStdout = xboard && !noOutput;  // the XBoard "post" line
     // The console-style line: the console, or in XBoard mode the log alone.
-    std::ostream* os = !xboard ? static_cast<std::ostream*>(&out)
-                               : (out.toFile() ? &out.logFile : nullptr);
+    std::ostream* os =
+        !xboard ? static_cast<std::ostream*>(&out) : (out.toFile() ? &out.logFile : nullptr);
 
-    if (toStdout)
-        std::cout << depth << " " << score << " " << long(100 * t) << " " << nodes << " ";
+    if (toStdout) std::cout << depth << " " << score << " " << long(100 * t) << " " << nodes << " ";
     if (os) {
         const char mark = completed ? '.' : failHigh ? '+' : failLow ? '-' : ' ';
-        *os << std::setw(2) << depth << mark << std::fixed << std::setprecision(2)
-            << std::setw(7) << t << std::setw(7) << score * 0.01 << std::setw(10) << nodes
-            << " ";
+        *os << std::setw(2) << depth << mark << std::fixed << std::setprecision(2) << std::setw(7)
+            << t << std::setw(7) << score * 0.01 << std::setw(10) << nodes << " ";
     }
 
     // The line checks every move against the move list of ply 0, which the
@@ -119,8 +117,8 @@ void Search::dumpStatistics() {
       << "% in Q-Search)" << std::endl;
     s << "Hashentries found ....... = " << ttHits << " (" << 100.0 * double(ttHits) / double(nodes)
       << "%)" << std::endl;
-    s << "Beta-cutoffs on 1.move .. = "
-      << 100.0 * double(firstMoveCutoffs) / double(betaCutoffs) << "%" << std::endl;
+    s << "Beta-cutoffs on 1.move .. = " << 100.0 * double(firstMoveCutoffs) / double(betaCutoffs)
+      << "%" << std::endl;
     s << "Lazy exits in eval ...... = " << Eval::evalObject.lazyExits << std::endl;
     s << "Extensions:   check = " << checkExt << ", exchange = " << exchangeExt
       << ", matethread = " << mateThreatExt << std::endl;
