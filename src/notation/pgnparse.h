@@ -100,14 +100,20 @@ class PGN_Parser {
     // ---- tokenizer ----
     void getNextToken();
     int readChar() {
-        int c = nPushedBack > 0   ? pushedBack[--nPushedBack]
-                : bufPos < bufEnd ? static_cast<unsigned char>(buffer[bufPos++])
-                                  : refill();
+        int c;
+        if (nPushedBack > 0)
+            c = pushedBack[--nPushedBack];
+        else if (bufPos < bufEnd || refill())
+            c = static_cast<unsigned char>(buffer[bufPos++]);
+        else
+            return EOF;
         if (c == '\n') ++lineno;
         return c;
     }
-    // Reads the next block of the file; its first byte, or EOF.
-    int refill();
+    // Reads the next block of the file; false at its end.
+    bool refill();
+    // Skips everything up to and including `end`; false when the file ends first.
+    bool skipPast(char end);
     void unreadChar(int c);
     void skipByteOrderMark();
     // Continues a symbol or number while the characters belong to it.

@@ -1,5 +1,7 @@
 // The PGN tokenizer: one character at a time from the open file.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "notation/pgnparse.h"
@@ -27,15 +29,28 @@ std::string Token::dumpToString() const {
     return id >= 0 && id < 13 ? names[id] : "???";
 }
 
-int PGN_Parser::refill() {
+bool PGN_Parser::refill() {
     bufPos = bufEnd = 0;
-    if (!input) return EOF;
-    bufEnd = static_cast<int>(input->sgetn(buffer, BUFFER_SIZE));
-    if (bufEnd <= 0) {
-        bufEnd = 0;
-        return EOF;
+    if (!input) return false;
+    bufEnd = std::max(0, static_cast<int>(input->sgetn(buffer, BUFFER_SIZE)));
+    return bufEnd > 0;
+}
+
+bool PGN_Parser::skipPast(char end) {
+    // Comments are skipped block-wise; only their newlines are counted.
+    while (nPushedBack > 0) {
+        int c = readChar();
+        if (c == end) return true;
     }
-    return static_cast<unsigned char>(buffer[bufPos++]);
+    for (;;) {
+        if (bufPos == bufEnd && !refill()) return false;
+        const char* from = buffer + bufPos;
+        const char* found = static_cast<const char*>(std::memchr(from, end, bufEnd - bufPos));
+        const char* stop = found ? found + 1 : buffer + bufEnd;
+        lineno += static_cast<int>(std::count(from, stop, '\n'));
+        bufPos = static_cast<int>(stop - buffer);
+        if (found) return true;
+    }
 }
 
 void PGN_Parser::unreadChar(int c) {
@@ -93,18 +108,11 @@ void PGN_Parser::getNextToken() {
                 return;
             }
             case '{':
-                while ((c = readChar()) != '}')
-                    if (c == EOF) {
-                        lookahead.id = END_OF_FILE;
-                        return;
-                    }
-                continue;
             case ';':
-                while ((c = readChar()) != '\n')
-                    if (c == EOF) {
-                        lookahead.id = END_OF_FILE;
-                        return;
-                    }
+                if (!skipPast(c == '{' ? '}' : '\n')) {
+                    lookahead.id = END_OF_FILE;
+                    return;
+                }
                 continue;
             case '(':
                 lookahead.id = LEFT_PAREN;
