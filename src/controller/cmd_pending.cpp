@@ -5,6 +5,4 @@
     void Controller::Name::execute(std::string&) { throw BadCmdException("Not available yet", 0); }
 
 PENDING(CmdInfo)
-PENDING(CmdRunEPD)
-PENDING(CmdTestMO)
 PENDING(CmdPonder)

@@ -151,7 +151,8 @@ TEST(CreateBookTest, Errors) {
         {good + " " + book + " ten", "depth not in range.", 2},
         {tempPath("missing.pgn") + " " + book + " 5", "File not found.", 6},
         {bad + " " + book + " 5", "SAN-Move not possible.", 6},
-        {writeFile("fen.pgn", "[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n1. e4 1-0\n") + " " + book + " 5",
+        {writeFile("fen.pgn", "[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n1. e4 1-0\n") + " " + book +
+             " 5",
          "Illegal FEN position in tag.", 6},
     };
     for (const Case& c : cases) {
