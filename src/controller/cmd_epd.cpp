@@ -130,7 +130,8 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
         const bool best = opcode == Notation::OPCODE_BM;
         int depth = 0;
         long solvedTime = -1;
-        const int score = search->go(long(owner->baseTime), depth, false, 500, &moves, solvedTime, best);
+        const int score =
+            search->go(long(owner->baseTime), depth, false, 500, &moves, solvedTime, best);
         ++t.tested;
         if (score > 9500) ++t.mates;
         if (solvedTime != -1) t.solutionTime += solvedTime;
@@ -139,7 +140,9 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
         t.firstCutoffs += double(search->firstMoveCutoffs);
 
         const Move engine = search->pv[0][0].move;
-        out << std::endl << "TEST SUITE NO." << t.tested << "   ID = " << id << std::endl << std::endl;
+        out << std::endl
+            << "TEST SUITE NO." << t.tested << "   ID = " << id << std::endl
+            << std::endl;
         out << "TYPE        = " << (best ? "best move" : "avoid move") << std::endl;
         out << "MOVELIST    = ";
         for (const Move& m : moves) out << m.toString() << ' ';
@@ -233,8 +236,8 @@ void Controller::CmdTestMO::execute(std::string& arg) {
     out << "Average Nodes (quiescence)     = " << quiescence / positions << std::endl;
     out << "Beta cutoffs on first move     = " << std::setprecision(2)
         << 100 * firstCutoffs / cutoffs << "%" << std::endl;
-    out << "NPS                            = "
-        << (fullWidth + quiescence) / double(elapsed) * 1000 << " N/sec" << std::endl;
+    out << "NPS                            = " << (fullWidth + quiescence) / double(elapsed) * 1000
+        << " N/sec" << std::endl;
     out << "Total time used                = " << double(elapsed) / 1000 << " sec" << std::endl;
     out << SEPARATOR_78 << std::endl << std::endl;
 }

@@ -2,6 +2,12 @@
 . "$(dirname "$0")/lib.bash"
 
 count() { grep -cxF -- "$1" norm; }
+# Suites take seconds of searching, more on a loaded machine or under the sanitizers.
+run() {
+    printf '%s\n' "$@" | timeout 120 "$ZELK" >out 2>err
+    status=$?
+    sed 's/^\(ZELK> \)*//' out >norm
+}
 mkdir suites fens
 printf '[Directories]\nEpd_Directory = suites/\nFen_Directory = fens/\n' >zelk.ini
 # Three WAC lines as published (CR LF), an empty line, a wrong best move that
