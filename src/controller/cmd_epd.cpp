@@ -98,9 +98,9 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
     std::ofstream times;
     if (plus) times.open(timesName, std::ios::trunc);
 
-    Board* board = owner->board;
-    Search* search = owner->search;
-    BatchSearch batch(search);
+    Board* pos = owner->board;
+    Search* engine = owner->search;
+    BatchSearch batch(engine);
     EpdTotals t;
     std::string line, id;
     for (int number = 1; nextLine(suite, line); ++number) {
@@ -108,7 +108,7 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
         if (filter != "*" && idText(line, id) && id.find(filter) == std::string::npos) continue;
         Notation::OpCodeEnum opcode;
         std::vector<Move> moves;
-        if (!Notation::load_epdline(line, id, opcode, moves, board)) {
+        if (!Notation::load_epdline(line, id, opcode, moves, pos)) {
             out << "ERROR IN " << path << std::endl;
             out << "COULDN'T PARSE LINE " << number << std::endl;
             out << SEPARATOR_69 << std::endl;
@@ -131,15 +131,15 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
         int depth = 0;
         long solvedTime = -1;
         const int score =
-            search->go(long(owner->baseTime), depth, false, 500, &moves, solvedTime, best);
+            engine->go(long(owner->baseTime), depth, false, 500, &moves, solvedTime, best);
         ++t.tested;
         if (score > 9500) ++t.mates;
         if (solvedTime != -1) t.solutionTime += solvedTime;
-        t.nodes += double(search->nodes + search->qnodes);
-        t.cutoffs += double(search->betaCutoffs);
-        t.firstCutoffs += double(search->firstMoveCutoffs);
+        t.nodes += double(engine->nodes + engine->qnodes);
+        t.cutoffs += double(engine->betaCutoffs);
+        t.firstCutoffs += double(engine->firstMoveCutoffs);
 
-        const Move engine = search->pv[0][0].move;
+        const Move played = engine->pv[0][0].move;
         out << std::endl
             << "TEST SUITE NO." << t.tested << "   ID = " << id << std::endl
             << std::endl;
@@ -147,9 +147,9 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
         out << "MOVELIST    = ";
         for (const Move& m : moves) out << m.toString() << ' ';
         out << std::endl;
-        out << "ENGINE MOVE = " << engine.toString() << std::endl;
+        out << "ENGINE MOVE = " << played.toString() << std::endl;
         out << "STATUS      = ";
-        if (moveInList(engine, moves) == best) {
+        if (moveInList(played, moves) == best) {
             out << "SUCCESS :)" << std::endl;
             if (plus) times << solvedTime << '\n';
             ++t.solved;
@@ -183,7 +183,7 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
 
     std::ofstream results("results.unl", std::ios::app);
     results << std::fixed << std::setprecision(2);
-    results << baseName << "||zelk|0.19|" << board->hashTable->maxEntries * 16 / 1048576 << "||"
+    results << baseName << "||zelk|0.19|" << pos->hashTable->maxEntries * 16 / 1048576 << "||"
             << dateString() << '|' << t.tested << '|' << t.solved << '|' << timeText << '|';
     if (depthShown) results << averageDepth;
     results << '|' << t.nodes / t.tested << '|' << double(t.solutionTime) / 1000 << '|' << t.mates
@@ -200,31 +200,31 @@ void Controller::CmdTestMO::execute(std::string& arg) {
     std::ifstream file(path);
     if (!file.is_open()) throw BadCmdException("Couldn't open file.", 3);
 
-    Board* board = owner->board;
-    Search* search = owner->search;
-    BatchSearch batch(search);
+    Board* pos = owner->board;
+    Search* engine = owner->search;
+    BatchSearch batch(engine);
     int positions = 0;
     double fullWidth = 0, quiescence = 0, cutoffs = 0, firstCutoffs = 0;
     int64_t elapsed = 0;
     std::string line;
     for (int number = 1; nextLine(file, line); ++number) {
         if (line.empty()) continue;
-        if (!board->load_fen(line))
+        if (!pos->load_fen(line))
             throw BadCmdException(
                 "Illegal FEN position in " + path + ", line " + std::to_string(number), 3);
-        board->gen(0, true);
-        search->extensionsOn = false;
+        pos->gen(0, true);
+        engine->extensionsOn = false;
         int reached = 0;
         long solvedTime = -1;
         const int64_t start = time_in_ms();
-        search->go(1800000, reached, false, depth, nullptr, solvedTime, true);
+        engine->go(1800000, reached, false, depth, nullptr, solvedTime, true);
         elapsed += time_in_ms() - start;
-        search->extensionsOn = true;
+        engine->extensionsOn = true;
         ++positions;
-        fullWidth += double(search->nodes);
-        quiescence += double(search->qnodes);
-        cutoffs += double(search->betaCutoffs);
-        firstCutoffs += double(search->firstMoveCutoffs);
+        fullWidth += double(engine->nodes);
+        quiescence += double(engine->qnodes);
+        cutoffs += double(engine->betaCutoffs);
+        firstCutoffs += double(engine->firstMoveCutoffs);
     }
 
     out << std::endl << SEPARATOR_78 << std::endl << "RESULTS:" << std::endl;

@@ -209,7 +209,7 @@ void Controller::CmdCreateBook::execute(std::string& arg) {
     const int depth = StringTools::toInt(rest.substr(cut2));
     if (depth <= 0) throw BadCmdException("depth not in range.", 2);
 
-    Board* board = owner->board;
+    Board* pos = owner->board;
     parser().create(nullptr);
     openDatabase(owner, pgnName);
     int games = 0, positions = 0;
@@ -217,24 +217,23 @@ void Controller::CmdCreateBook::execute(std::string& arg) {
     parsing([&] {
         for (;;) {
             ++games;
-            setStartPosition(board);
+            setStartPosition(pos);
             printGameLine(games);
-            board->gen(0, true);
+            pos->gen(0, true);
             const std::vector<Move>& moves = parser().moveList;
             const size_t plies = std::min(moves.size(), static_cast<size_t>(depth));
             for (size_t i = 0; i < plies; ++i) {
                 out << ' ' << moves[i].toString();
-                const ColorEnum mover = board->sideToMove;
-                board->makemove(moves[i]);
-                if (board->kingAttacked(mover)) {
+                const ColorEnum mover = pos->sideToMove;
+                pos->makemove(moves[i]);
+                if (pos->kingAttacked(mover)) {
                     // Only a start position other than the parser's can lead here.
-                    board->takebackmove();
+                    pos->takebackmove();
                     out << std::endl << "FEHLER in controller" << std::endl;
                     throw BadCmdException("No book written.", 6);
                 }
-                if (collected(parser().resultCode, board->sideToMove)) {
-                    records.push_back(
-                        BookRecord::of(board->z1, board->z2, board->sideToMove == BLACK));
+                if (collected(parser().resultCode, pos->sideToMove)) {
+                    records.push_back(BookRecord::of(pos->z1, pos->z2, pos->sideToMove == BLACK));
                     ++positions;
                     out << "[+]";
                 }
