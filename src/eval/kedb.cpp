@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "board/board.h"
+#include "eval/phash.h"
+#include "search/hash.h"
 
 KEDB KEDB::kedbObject;
 
@@ -256,6 +258,12 @@ void KEDB::load_position(Board* b, int side, const ByteBoard& bb) {
     b->recordBase = b->gamePly;  // the record starts at the set-up
     b->irreversibleCount = 0;
     b->sideToMove = ColorEnum(side);
+    b->nullMoves = 0;
+    // Keys from scratch, so that the position is a sound board for the moves played on it.
+    b->z1 = b->hashTable->z1_value(bb.pieces, bb.colors);
+    b->z2 = b->hashTable->z2_value(bb.pieces, bb.colors);
+    b->zp1 = b->pawnHashTable->zp1_value(bb.pieces, bb.colors);
+    b->zp2 = b->pawnHashTable->zp2_value(bb.pieces, bb.colors);
     b->initBitBoardsFromByteBoard(bb);
     b->initStatsFromBitboards();
 }
