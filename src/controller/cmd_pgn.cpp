@@ -72,8 +72,9 @@ void setStartPosition(Board* board) {
 void newGame(Controller* ctl) {
     ctl->status = Controller::WAIT_MV;
     setStartPosition(ctl->board);
-    ctl->updateStatus();
+    // The status test plays the listed moves: the list must be this position's.
     ctl->board->gen(0, true);
+    ctl->updateStatus();
     ctl->pgnMoveIndex = 0;
 }
 
