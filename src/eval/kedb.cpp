@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,7 @@ KEDB KEDB::kedbObject;
 namespace {
 
 constexpr int PER_SIDE = 64 * 64 * 32;  // white king, black king, pawn index
-constexpr uint8_t ILLEGAL = 255, UNDECIDED = 254, WON = 1;
+constexpr int ILLEGAL = KEDB::ILLEGAL, UNDECIDED = KEDB::UNDECIDED, WON = KEDB::WON;
 
 constexpr int entry(int wk, int bk, int k) { return wk << 11 | bk << 5 | k; }
 constexpr int pawnIndexOf(int sq) { return (sq >> 3) * 4 + (sq & 7); }
@@ -168,11 +168,13 @@ unsigned KEDB::kpk_index(const Board* b) const {
         pawn = lsb(b->wPawns), strong = b->whiteKingSq, weak = b->blackKingSq;
         strongToMove = b->sideToMove == WHITE;
         if (pawn & 4) pawn ^= 7, strong ^= 7, weak ^= 7;
-    } else {
+    } else if (b->bPawns) {
         pawn = msb(b->bPawns), strong = b->blackKingSq, weak = b->whiteKingSq;
         strongToMove = b->sideToMove == BLACK;
         const int flip = (pawn & 4) ? 63 : 56;
         pawn ^= flip, strong ^= flip, weak ^= flip;
+    } else {
+        return 0;  // no pawn: an entry that is always a draw
     }
     return index(pawnIndexOf(pawn), weak, strong, strongToMove);
 }
@@ -250,6 +252,19 @@ bool KEDB::write_db(const std::string& name, const uint32_t* words, int wordCoun
     return true;
 }
 
+int KEDB::phase0_entry(int side, int A, int B, int k) {
+    const int p = pawnSquareOf(k);
+    if (kingDistance(A, B) <= 1 || A == p || B == p) return ILLEGAL;
+    if (side == 0) return UNDECIDED;
+    if (B == p - 7 || ((p & 7) != 0 && B == p - 9)) return ILLEGAL;  // the pawn attacks B
+    // A safe promotion: the queen square is free and out of the black king's
+    // reach or covered by the white king.
+    const int q = p - 8;
+    if ((p >> 3) == 1 && q != A && q != B && (kingDistance(B, q) > 1 || kingDistance(A, q) == 1))
+        return WON;
+    return UNDECIDED;
+}
+
 void KEDB::load_position(Board* b, int side, const ByteBoard& bb) {
     b->castleRights = 0;
     b->epSquare = 0;
@@ -281,25 +296,10 @@ bool KEDB::create_kpk_db(const char* prefix) {
         for (int A = 0; A < 64; ++A)
             for (int B = 0; B < 64; ++B)
                 for (int k = 4; k < 28; ++k) {
-                    const int p = pawnSquareOf(k);
-                    uint8_t& w = W[side][entry(A, B, k)];
-                    if (kingDistance(A, B) <= 1 || A == p || B == p) {
-                        w = ILLEGAL;
-                        continue;
-                    }
-                    if (side == 1) {
-                        if (B == p - 7 || ((p & 7) != 0 && B == p - 9)) {
-                            w = ILLEGAL;
-                            continue;
-                        }
-                        const int q = p - 8;
-                        if ((p >> 3) == 1 && q != A && q != B &&
-                            (kingDistance(B, q) > 1 || kingDistance(A, q) == 1)) {
-                            w = WON;
-                            ++wins;
-                        }
-                    }
-                    ++legal;
+                    const int w = phase0_entry(side, A, B, k);
+                    W[side][entry(A, B, k)] = uint8_t(w);
+                    legal += w != ILLEGAL;
+                    wins += w == WON;
                 }
     std::cout << pre << "Legal Positions: " << legal << std::endl;
     std::cout << pre << "Won Positions after Phase 0 = " << wins << std::endl;

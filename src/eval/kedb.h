@@ -40,6 +40,11 @@ class KEDB {
     static bool write_db(const std::string& name, const uint32_t* words, int wordCount);
 
     // ---- builder ----
+    // Work entries: 255 illegal, 254 undecided (ends as a draw), 1 won for White.
+    static constexpr int ILLEGAL = 255, UNDECIDED = 254, WON = 1;
+    // Phase 0 for side (0 Black, 1 White to move), white king A, black king B,
+    // pawn index k (4..27): illegal, White's safe promotion, or undecided.
+    static int phase0_entry(int side, int A, int B, int k);
     // Sets up a builder position: no castling, no en passant, ply 1.
     static void load_position(Board* b, int side, const ByteBoard& bb);
     // Retrograde analysis into bits, then writes "kedb.kpk". Every printed

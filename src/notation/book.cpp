@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <iostream>
 
 void BookRecord::toBytes(unsigned char* p) const {
@@ -33,6 +34,12 @@ bool bookOrder(const BookRecord& a, const BookRecord& b) {
 bool Book::setBookFile(const std::string& path) {
     if (file.is_open()) file.close();
     file.clear();
+    // Unbuffered: a probe reads 12 bytes, so a buffer refill per seek would
+    // only read data that the next seek throws away.
+    file.rdbuf()->pubsetbuf(nullptr, 0);
+    // A folder opens like a file here but holds no records.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     file.open(path, std::ios::binary);
     return file.is_open();
 }
