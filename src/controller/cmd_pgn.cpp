@@ -1,5 +1,6 @@
 // PGN database commands: open, next game, scan, step through a game, build a book.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,24 @@ void setStartPosition(Board* board) {
     if (!board->load_fen(text)) throw BadCmdException("Illegal FEN position in tag.", 6);
 }
 
+// The board as the last step left it: moves typed in between take it off the
+// game, and the stored moves would no longer fit it.
+struct Stepped {
+    uint32_t z1 = 0, z2 = 0;
+    int ply = -1;
+} stepped;
+
+void remember(const Board* b) { stepped = {b->z1, b->z2, b->gamePly}; }
+bool onTrack(const Board* b) {
+    return b->z1 == stepped.z1 && b->z2 == stepped.z2 && b->gamePly == stepped.ply;
+}
+
+// The game's position after its first n moves.
+void replayTo(Board* board, int n) {
+    setStartPosition(board);
+    for (int i = 0; i < n; ++i) board->makemove(parser().moveList[i]);
+}
+
 void newGame(Controller* ctl) {
     ctl->status = Controller::WAIT_MV;
     setStartPosition(ctl->board);
@@ -76,32 +95,36 @@ void newGame(Controller* ctl) {
     ctl->board->gen(0, true);
     ctl->updateStatus();
     ctl->pgnMoveIndex = 0;
+    remember(ctl->board);
 }
 
 void stepForward(Controller* ctl) {
-    if (ctl->pgnMoveIndex == FRESH_GAME) newGame(ctl);
+    Board* board = ctl->board;
+    if (ctl->pgnMoveIndex == FRESH_GAME)
+        newGame(ctl);
+    else if (!onTrack(board))
+        replayTo(board, ctl->pgnMoveIndex);
     const std::vector<Move>& moves = parser().moveList;
     if (ctl->pgnMoveIndex < static_cast<int>(moves.size()))
-        ctl->board->makemove(moves[ctl->pgnMoveIndex++]);
-    ctl->board->gen(0, true);
+        board->makemove(moves[ctl->pgnMoveIndex++]);
+    board->gen(0, true);
     ctl->updateStatus();
+    remember(board);
 }
 
 void stepBack(Controller* ctl) {
+    Board* board = ctl->board;
     if (ctl->pgnMoveIndex == FRESH_GAME) newGame(ctl);
     if (ctl->pgnMoveIndex <= 0) return;
-    Board* board = ctl->board;
     int target = ctl->pgnMoveIndex - 1;
-    if (board->recordCount() > 0) {
+    if (onTrack(board) && board->recordCount() > 0)
         board->takebackmove();
-    } else {
-        // A game longer than the board's record: replay from the start.
-        setStartPosition(board);
-        for (int i = 0; i < target; ++i) board->makemove(parser().moveList[i]);
-    }
+    else  // off the game, or a game longer than the board's record
+        replayTo(board, target);
     ctl->pgnMoveIndex = target;
     board->gen(0, true);
     ctl->updateStatus();
+    remember(board);
 }
 
 void listGame(Controller* ctl) {
@@ -121,6 +144,7 @@ void listGame(Controller* ctl) {
     // The status word describes the final position, not the one before the last move.
     ctl->updateStatus();
     ctl->pgnMoveIndex = static_cast<int>(parser().moveList.size());
+    remember(board);
 }
 
 }  // namespace

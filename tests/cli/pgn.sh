@@ -26,6 +26,13 @@ expect_line "GAME OVER  BLACK WON  "
 expect_line " 3|.| |N|n|.| |P| |"  # + at the end changes nothing
 [ "$(count "$start_board")" -eq 1 ] || fail "pgn n"
 
+# Moves typed between the steps take the board off the game: the next step puts it back.
+run "PGN molinari-bordais-1979.pgn" "pgn n" "m d2d4" "pgn +" d "m g1f3" "pgn -" d quit
+expect_line " 4| |.| |.|P|.| |.|"
+expect_line "   A B C D E F G H    BLACK TO MOVE  No# 1"
+[ "$(count "$start_board")" -eq 1 ] || fail "pgn - off the game"
+grep -q "Board check failed" err && fail "board corrupted by a step off the game"
+
 # A game with a FEN tag starts from its position.
 printf '%s\n' '[Event "fen"]' '[FEN "4k3/8/8/8/8/8/4P3/4K3 w - - 0 40"]' '' '40. e4 Kd7 41. e5 *' >fen.pgn
 run "PGN fen.pgn" "pgn n" d "pgn +" "pgn +" d "pgn #" quit
