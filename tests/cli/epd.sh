@@ -65,6 +65,15 @@ IFS='|' read -r -a f <results.unl
 [ "$(wc -l <"${f[15]}")" -eq 5 ] && [ "$(grep -c '^-1$' "${f[15]}")" -eq $((5 - solved)) ] ||
     fail "solution-times file"
 
+# Every position solved: no average depth, field 11 empty.
+rm -f results.unl
+sed -n 1p "$DATA/wac.epd" >suites/one.epd
+run "runepd + one.epd 1" quit
+expect_line "SCORE                        = 1/1"
+expect_line "AVER. DEPTH IN UNSOLVED POS. = -"
+IFS='|' read -r -a f <results.unl
+[ "${#f[@]}" -eq 16 ] && [ -z "${f[10]}" ] || fail "field 11 of a solved suite: ${f[*]}"
+
 # The id filter: only ids with the text, and lines without an id; no results without +.
 rm -f results.unl
 run "runepd five.epd 1 WAC.00" quit
