@@ -39,6 +39,9 @@ report "zelk createbook (default hash tables)" "$(best_ms zelk_book)"
 # Book building searches nothing: the smallest tables.
 printf '[Hash]\nSize = 0\n[PawnHash]\nSize = 0\n[General]\nLogging = off\n' >zelk.ini
 report "zelk createbook (smallest tables, no log)" "$(best_ms zelk_book)"
+# What the process start (tables, KPK database, hash allocation) takes of it.
+zelk_quit() { printf 'quit\n' | "$zelk"; }
+awk -v us="$(best_ms zelk_quit)" 'BEGIN { printf "%-44s %8.3f s\n", "  of which zelk start-up and quit", us / 1e6 }'
 if [ -x /usr/games/polyglot ]; then
     report "polyglot make-book -max-ply 20" \
         "$(best_ms /usr/games/polyglot make-book -pgn "$pgn" -bin pg.bin -max-ply 20)"

@@ -74,14 +74,25 @@ void PGN_Parser::skipByteOrderMark() {
 }
 
 void PGN_Parser::collect(std::string& text, bool slash) {
+    auto belongs = [slash](int c) { return isSymbolChar(c) || (slash && c == '/'); };
     for (;;) {
-        int c = readChar();
-        if (isSymbolChar(c) || (slash && c == '/')) {
+        if (nPushedBack > 0) {
+            int c = readChar();
+            if (!belongs(c)) {
+                unreadChar(c);
+                return;
+            }
             text += static_cast<char>(c);
             continue;
         }
-        unreadChar(c);
-        return;
+        // The run within the block at once; no newline can be part of it.
+        if (bufPos == bufEnd && !refill()) return;
+        int end = bufPos;
+        while (end < bufEnd && belongs(static_cast<unsigned char>(buffer[end]))) ++end;
+        text.append(buffer + bufPos, end - bufPos);
+        const bool more = end == bufEnd;
+        bufPos = end;
+        if (!more) return;
     }
 }
 
