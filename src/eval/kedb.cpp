@@ -17,8 +17,8 @@ KEDB KEDB::kedbObject;
 
 namespace {
 
-constexpr int PER_SIDE = 64 * 64 * 32;  // white king, black king, pawn index
-constexpr int ILLEGAL = KEDB::ILLEGAL, UNDECIDED = KEDB::UNDECIDED, WON = KEDB::WON;
+constexpr int PER_SIDE = 64 * 64 * 32;      // white king, black king, pawn index
+constexpr int UNDECIDED = KEDB::UNDECIDED;  // members see KEDB::ILLEGAL and KEDB::WON directly
 
 constexpr int entry(int wk, int bk, int k) { return wk << 11 | bk << 5 | k; }
 constexpr int pawnIndexOf(int sq) { return (sq >> 3) * 4 + (sq & 7); }
