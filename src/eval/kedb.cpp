@@ -185,7 +185,9 @@ void KEDB::load_db() {
     const fs::file_status st = fs::status(FILE_NAME, ec);
     const char* why = nullptr;
     if (!fs::exists(st)) {
-        why = "#kedb.kpk not found: building the KPK database";
+        // Not "not found": XBoard takes those words in an engine's first lines
+        // for a program that failed to start, and gives up on it.
+        why = "#kedb.kpk missing: building the KPK database";
     } else if (fs::is_regular_file(st)) {
         const auto size = fs::file_size(FILE_NAME, ec);
         // Any other length was not written by the builder: a short copy would

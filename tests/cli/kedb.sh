@@ -14,7 +14,7 @@ run() {
 rm -f kedb.kpk
 run d quit
 [ "$status" -eq 0 ] || fail "fresh start exit status $status"
-expect_line "#kedb.kpk not found: building the KPK database"
+expect_line "#kedb.kpk missing: building the KPK database"
 expect_line "#Legal Positions: 165676"
 expect_line "#Won Positions after Phase 0 = 12750"
 expect_line "#Phase = 37 ... Black To Move"
@@ -23,7 +23,7 @@ expect_line "#WTM -- Draws           = 38368"
 expect_line "#BTM -- Draws           = 70420"
 expect_line "#Writing data ... OK"
 expect_text "WHITE TO MOVE  No# 0"
-sed -n '/^#kedb.kpk not found/,/^#Controller ready/p' out | grep -v '^#' && fail "builder line without #"
+sed -n '/^#kedb.kpk missing/,/^#Controller ready/p' out | grep -v '^#' && fail "builder line without #"
 [ "$(size kedb.kpk)" = 32768 ] || fail "kedb.kpk size $(size kedb.kpk)"
 # The copy the other console tests start with is the builder's own.
 cmp -s kedb.kpk "$DATA/kedb.kpk" || fail "tests/data/kedb.kpk differs from a fresh build"

@@ -265,7 +265,7 @@ class KedbLoadTest : public testing::Test {
 TEST_F(KedbLoadTest, MissingFileIsBuiltThenRead) {
     std::string said = load();
     EXPECT_EQ(
-        said.rfind("#kedb.kpk not found: building the KPK database\n#Legal Positions: 165676\n", 0),
+        said.rfind("#kedb.kpk missing: building the KPK database\n#Legal Positions: 165676\n", 0),
         0u)
         << said;
     EXPECT_NE(said.find("\n#Writing data ... OK\n#\n"), std::string::npos);
