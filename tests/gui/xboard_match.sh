@@ -95,7 +95,8 @@ WRAP
     while kill -0 "$xb" 2>/dev/null && [ "$waited" -lt "$LIMIT" ]; do
         sleep 1
         waited=$((waited + 1))
-        if [ -s "$dir/zelk.exit" ] && grep -qvx 0 "$dir/zelk.exit"; then
+        if { [ -s "$dir/zelk.exit" ] && grep -qvx 0 "$dir/zelk.exit"; } ||
+            grep -qiE "failed to start|exited unexpectedly" "$dir/xboard.out"; then
             died=1
             break
         fi
@@ -126,6 +127,9 @@ judge() {
     [ "$white" = zelk ] && zelkSide=1 || zelkSide=0
     local pgn="$dir/game.pgn" problems=""
     [ "$timedOut" -eq 1 ] && problems+=" not finished in ${LIMIT}s (an engine died or hung)"
+    local said
+    said=$(grep -iE "failed to start|exited unexpectedly" "$dir/xboard.out" | head -1)
+    [ -n "$said" ] && problems+=" XBoard: $said"
     if [ -f "$dir/zelk.exit" ]; then
         grep -qvx 0 "$dir/zelk.exit" && problems+=" zelk exit status $(tr '\n' ' ' <"$dir/zelk.exit")"
     else
