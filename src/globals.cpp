@@ -1,13 +1,16 @@
 // The long-lived objects, defined in one unit so that they are built in
-// this order: log stream, board (options, tables, hash tables), controller.
+// this order: log stream, board (options, tables, hash tables), controller,
+// evaluator, the protocol front ends.
 #include <iostream>  // the standard streams must exist before the board prints
 
 #include "board/board.h"
 #include "controller/controller.h"
 #include "core/teestream.h"
 #include "eval/eval.h"
+#include "uci/uci.h"
 
 TeeStream out;
 Board Board::board;
 Controller Controller::controller;
 Eval Eval::evalObject;
+UCIInterface UCIInterface::snglInstance;

@@ -7,14 +7,21 @@
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
+#include "uci/uci.h"
+
+// The UCI front end for the rest of the run; `first` is its first line.
+static int runUCI(GlobalGameOptions* opts, const std::string& first) {
+    opts->xboardMode = 2;
+    UCIInterface::snglInstance.run(first);
+    return 0;
+}
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
     // Unbuffered input keeps waiting lines visible to the poll that ends a search.
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     out.setToFile(opts->logging);
+    if (argc >= 2 && std::string(argv[1]) == "-uci") return runUCI(opts, "");
 
     Controller& ctl = Controller::controller;
     title();
@@ -28,6 +35,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (out.toFile()) out.logFile << line << std::endl;
+        if (line == "uci") {
+            if (out.toFile()) out.logFile << "#\n# Switching to UCI Mode...\n#" << std::endl;
+            return runUCI(opts, line);
+        }
         try {
             ctl.command(line);
         } catch (const BadCmdException& e) {

@@ -34,6 +34,8 @@ class Hash {
     int lookup(TTe& e, unsigned key);
     // Empties every slot and zeroes the statistics.
     void clear();
+    // New slots for `size` bytes, all empty; the keys stay (positions keep theirs).
+    void resize(long size);
 
     // ---- keys from scratch: piece-code half and colour half of a ByteBoard ----
     uint32_t z1_value(const unsigned char* pieces, const unsigned char* colors) const;
@@ -51,6 +53,7 @@ class Hash {
     int64_t insertFree = 0, insertDepth = 0, insertAge = 0, insertUnsafe = 0, insertFailed = 0;
 
   private:
+    void allocate(long size);
     static uint32_t keyOf(const uint32_t (&white)[7][64], const uint32_t (&black)[7][64],
                           const unsigned char* pieces, const unsigned char* colors);
     TTe& slot(unsigned key, int i) const { return entries[(key + unsigned(i)) & indexMask]; }
