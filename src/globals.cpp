@@ -1,6 +1,6 @@
 // The long-lived objects, defined in one unit so that they are built in
 // this order: log stream, board (options, tables, hash tables), controller,
-// evaluator, the protocol front ends.
+// evaluator, and last the protocol front ends (XBoard, UCI).
 #include <iostream>  // the standard streams must exist before the board prints
 
 #include "board/board.h"
@@ -8,9 +8,11 @@
 #include "core/teestream.h"
 #include "eval/eval.h"
 #include "uci/uci.h"
+#include "xboard/xboard.h"
 
 TeeStream out;
 Board Board::board;
 Controller Controller::controller;
 Eval Eval::evalObject;
+XBoardInterface XBoardInterface::snglInstance;
 UCIInterface UCIInterface::snglInstance;

@@ -8,19 +8,35 @@
 #include "core/teestream.h"
 #include "core/tools.h"
 #include "uci/uci.h"
+#include "xboard/xboard.h"
 
-// The UCI front end for the rest of the run; `first` is its first line.
-static int runUCI(GlobalGameOptions* opts, const std::string& first) {
+namespace {
+
+// The XBoard protocol for the rest of the run; there is no way back.
+int runXBoard(GlobalGameOptions* opts, bool fromStart) {
+    opts->xboardMode = 1;
+    // Started as an engine, the board holds the initial position, so that a
+    // front end that sends moves or "go" before "new" meets a real game.
+    if (fromStart) XBoardInterface::snglInstance.console("new");
+    XBoardInterface::snglInstance.run();
+    return 0;
+}
+
+// The UCI protocol for the rest of the run; `first` is its first line.
+int runUCI(GlobalGameOptions* opts, const std::string& first) {
     opts->xboardMode = 2;
     UCIInterface::snglInstance.run(first);
     return 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Unbuffered input keeps waiting lines visible to the poll that ends a search.
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     out.setToFile(opts->logging);
+    if (argc >= 2 && std::string(argv[1]) == "-xboard") return runXBoard(opts, true);
     if (argc >= 2 && std::string(argv[1]) == "-uci") return runUCI(opts, "");
 
     Controller& ctl = Controller::controller;
@@ -36,8 +52,19 @@ int main(int argc, char** argv) {
         }
         if (out.toFile()) out.logFile << line << std::endl;
         if (line == "uci") {
-            if (out.toFile()) out.logFile << "#\n# Switching to UCI Mode...\n#" << std::endl;
+            if (out.toFile())
+                out.logFile << "#" << std::endl
+                            << "# Switching to UCI Mode..." << std::endl
+                            << "#" << std::endl;
             return runUCI(opts, line);
+        }
+        if (line == "xboard") {
+            std::cout << std::endl;
+            if (out.toFile())
+                out.logFile << "#" << std::endl
+                            << "# Switching to Winboard/XBoard Mode..." << std::endl
+                            << "#" << std::endl;
+            return runXBoard(opts, false);
         }
         try {
             ctl.command(line);

@@ -69,6 +69,9 @@ void Controller::CmdTakeback::execute(std::string&) {
     if (owner->board->recordCount() <= 0) return;
     owner->board->takebackmove();
     owner->board->gen(0, true);
+    // Stepping back out of a finished game (mate, draw, resignation) makes it
+    // live again; the status is that of the position now on the board.
+    owner->status &= ~(GAMOV | REM | WWON | RESIGN);
     owner->updateStatus();
 }
 

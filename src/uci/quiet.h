@@ -9,8 +9,7 @@
 // logging off), so that the protocol stream carries protocol lines alone.
 class QuietOut {
   public:
-    QuietOut()
-        : savedOut(out.rdbuf(target())), savedCout(std::cout.rdbuf(target())) {}
+    QuietOut() : savedOut(out.rdbuf(target())), savedCout(std::cout.rdbuf(target())) {}
     ~QuietOut() {
         out.flush();
         std::cout.flush();

@@ -96,11 +96,11 @@ class UCIInterface {
     bool posValid = false;
 
   public:
-#define ZELK_UCI_COMMAND(Name)                            \
-    class Name : public UCICommand {                      \
-      public:                                             \
-        using UCICommand::UCICommand;                     \
-        void execute(const std::string& arg) override;    \
+#define ZELK_UCI_COMMAND(Name)                         \
+    class Name : public UCICommand {                   \
+      public:                                          \
+        using UCICommand::UCICommand;                  \
+        void execute(const std::string& arg) override; \
     };
     ZELK_UCI_COMMAND(UCI_uci)
     ZELK_UCI_COMMAND(UCI_isready)

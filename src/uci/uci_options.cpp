@@ -108,8 +108,8 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
 bool UCIInterface::openBook(std::string& error) {
     Controller& ctl = Controller::controller;
     if (quietCommand("loadbook " + bookFile) && ctl.useBook) return true;
-    error = "OwnBook: could not open the book " +
-            GlobalGameOptions::getHandle()->bookDirectory + bookFile;
+    error = "OwnBook: could not open the book " + GlobalGameOptions::getHandle()->bookDirectory +
+            bookFile;
     ownBook = false;
     return false;
 }

@@ -1,3 +1,5 @@
+#include "uci/uci.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "controller/controller.h"
 #include "core/options.h"
 #include "search/hash.h"
-#include "uci/uci.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(UCITest, RefusedPositionKeepsTheLastGoodOne) {
     talk({"position startpos moves e2e4 e7e5"});
     Snapshot good = snapshot();
     const char* bad[] = {
-        "position startpos moves e2e4 e7e5 e1e3",  // illegal move late in the list
+        "position startpos moves e2e4 e7e5 e1e3",   // illegal move late in the list
         "position startpos moves e2e4 e7e5 g1f3x",  // bad syntax
         "position startpos moves e2e4 e7e5 e7e8q",  // promotion letter on a non-move
         "position fen 8/8/8 w - - 0 1",
