@@ -129,12 +129,28 @@ TEST(MovesCommandTest, MateAndTakeBack) {
     EXPECT_FALSE(s & Controller::REM);
     EXPECT_TRUE(s & Controller::CHECK);
     EXPECT_TRUE(s & Controller::WTM);
-    // The game-over state stays after a take-back; the position and the list go back.
+    // A take-back makes the game live again; the position and the list go back.
     EXPECT_EQ(run("undo"), -1);
-    EXPECT_TRUE(ctl().status & Controller::GAMOV);
+    EXPECT_FALSE(ctl().status & (Controller::GAMOV | Controller::WWON | Controller::REM));
     EXPECT_FALSE(ctl().status & Controller::CHECK);
     EXPECT_EQ(board().sideToMove, BLACK);
     EXPECT_EQ(run("M Qh4"), -1);
+    EXPECT_TRUE(ctl().status & Controller::GAMOV);
+
+    // So does stepping back out of a draw or a resignation.
+    ASSERT_EQ(run("sb 7k/5Q2/8/8/8/8/8/K7 w - - 0 1"), -1);
+    ASSERT_EQ(run("m f7f6"), -1);
+    ASSERT_EQ(run("m h8h7"), -1);
+    ASSERT_EQ(run("m f6g5"), -1);  // not stalemate
+    ASSERT_EQ(run("m h7h8"), -1);
+    ASSERT_EQ(run("m g5g6"), -1);  // stalemate
+    EXPECT_TRUE(ctl().status & Controller::REM);
+    EXPECT_EQ(run("undo"), -1);
+    EXPECT_FALSE(ctl().status & (Controller::GAMOV | Controller::REM));
+    ctl().status = Controller::GAMOV | Controller::RESIGN;
+    EXPECT_EQ(run("undo"), -1);
+    EXPECT_FALSE(ctl().status & (Controller::GAMOV | Controller::RESIGN));
+    EXPECT_EQ(board().sideToMove, BLACK);
 }
 
 TEST(MovesCommandTest, SetBoard) {
