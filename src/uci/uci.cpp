@@ -123,6 +123,14 @@ bool UCIInterface::lineDuringSearch(const std::string& line) {
     return false;
 }
 
+std::string UCIInterface::quote(std::string s) {
+    if (s.size() > 80) {
+        s.resize(77);
+        s += "...";
+    }
+    return s;
+}
+
 bool UCIInterface::quietCommand(const std::string& line) {
     try {
         Controller::controller.command(line);

@@ -56,6 +56,9 @@ class UCIInterface {
     // The legal moves of the current position.
     std::vector<Move> legalMoves();
 
+    // Input quoted in a message, cut to a readable length.
+    static std::string quote(std::string s);
+
     // ---- options ----
     void printOptions() const;
     // Applies "name <id> [value <x>]"; false with a message for an unknown name.

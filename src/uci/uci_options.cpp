@@ -101,7 +101,7 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
         }
         return openBook(error);
     }
-    error = "No such option: " + name;
+    error = "No such option: " + quote(name);
     return false;
 }
 

@@ -57,7 +57,7 @@ bool UCIInterface::setPosition(const std::string& arg, std::string& error) {
         while (in >> word) moves.push_back(word);
     for (const std::string& m : moves)
         if (!moveSyntaxOk(m)) {
-            error = "position: bad move " + m;
+            error = "position: bad move " + UCIInterface::quote(m);
             return false;
         }
 
@@ -81,7 +81,7 @@ bool UCIInterface::setPosition(const std::string& arg, std::string& error) {
             Controller::controller.status = 0;
             ok = quietCommand("setboard " + base.substr(4)) &&
                  (Controller::controller.status & Controller::WAIT_MV);
-            if (!ok) error = "position: illegal FEN " + base.substr(4);
+            if (!ok) error = "position: illegal FEN " + UCIInterface::quote(base.substr(4));
         }
     } else {
         for (size_t i = keep; i < posMoves.size(); ++i) quietCommand("undo");
