@@ -181,6 +181,8 @@ class Board {
     int pinnedToWhiteKing(int sq) const;
     int pinnedToBlackKing(int sq) const;
     bool isLegal(Move m);
+    // Static exchange value of a capture or promotion for the side to move.
+    int see(Move m) const;
     bool whiteMoveLegal(Move m);
     bool blackMoveLegal(Move m);
 

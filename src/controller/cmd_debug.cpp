@@ -6,7 +6,9 @@
 #include "core/teestream.h"
 #include "eval/eval.h"
 #include "eval/phash.h"
+#include "notation/notation.h"
 #include "search/hash.h"
+#include "search/search.h"
 
 namespace {
 
@@ -66,6 +68,44 @@ void showEvasions(Board* b) {
     b->gen(0, true);
 }
 
+// The moves with their SAN, ordering score, killer mark and exchange value.
+void showMoves(Board* b) {
+    b->gen(0, true);
+    std::cout << "MOVES" << std::endl;
+    MoveStack& st = b->stacks[0];
+    for (int i = 0; i < st.moveCount; ++i) {
+        const Move m = st.moves[i];
+        // move_to_san may regenerate lists of other plies, never this one.
+        std::cout << m.toString() << "  " << Notation::move_to_san(m, b);
+        std::cout << "       ";  // no book count without a book
+        std::cout << " SCORE=" << st.scores[i];
+        if (st.killer1.sameAs(m) || st.killer2.sameAs(m)) std::cout << " [KILLER]";
+        if (m.has(Move::CAP)) std::cout << "  -> see_val = " << b->see(m);
+        std::cout << std::endl;
+    }
+}
+
+// One engine move at once, without touching the clocks.
+void instantMove(Controller* c) {
+    Board* b = c->board;
+    b->ensureRecordRoom();
+    Move m;
+    if (c->useBook) m = c->randomBookMove(true);
+    if (m.isNull() && c->hasLegalMove()) {
+        int depth = 0;
+        long solved = 0;
+        c->search->go(3, depth, false, 500, nullptr, solved, false);
+        m = c->search->pv[0][0].move;
+    }
+    // No legal move (or none found): nothing is played.
+    if (m.isNull() || !b->makeSaveMove(m)) {
+        b->gen(0, true);
+        return;
+    }
+    b->gen(0, true);
+    c->updateStatus();
+}
+
 }  // namespace
 
 void Controller::CmdDebugCommand::execute(std::string& arg) {
@@ -90,8 +130,13 @@ void Controller::CmdDebugCommand::execute(std::string& arg) {
         case 'K':
             showEvasions(b);
             break;
+        case 'm':
+            showMoves(b);
+            break;
+        case 'i':
+            instantMove(owner);
+            break;
         default:
-            // m and i arrive with the search; anything else does nothing.
             break;
     }
 }

@@ -55,6 +55,15 @@ class Controller {
     void update_resign(int score);
     // Prints the names of the set status bits.
     void dumpGameStatus() const;
+    // Whether the side to move has a legal move (else nothing is searched or played).
+    bool hasLegalMove() const;
+    // A book move for the position, or the null move.
+    Move randomBookMove(bool random);
+    // Search time for the next engine move: the time-control rule as such,
+    // and the budget actually used (capped so the clock cannot run out).
+    int64_t baseBudget() const;
+    int64_t timeBudget() const;
+    static constexpr int64_t CLOCK_MARGIN = 100;
 
     std::map<std::string, Command*> commands;
     int status = WAIT_GAME;

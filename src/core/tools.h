@@ -4,6 +4,8 @@
 
 // Wall-clock milliseconds since the epoch.
 int64_t time_in_ms();
+// Milliseconds of a clock that setting the system time does not move (for budgets).
+int64_t monotonic_ms();
 // "dd/mm/yyyy" in UTC; a static buffer overwritten by the next call.
 const char* dateString();
 // "hhmmssddmmyyyy" in UTC; a static buffer overwritten by the next call.

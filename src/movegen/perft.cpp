@@ -43,13 +43,13 @@ void Search::run_perft(int depth) {
     nodes = 0;
     const int64_t start = time_in_ms();
     perft(depth, 0);
-    const int64_t stop = time_in_ms();
+    const int64_t end = time_in_ms();
 
     b.stacks[0] = saved;
     b.genStack = savedGenStack;
     b.emptySquares = savedEmpty;
 
-    const double seconds = static_cast<double>(stop - start) / 1000.0;
+    const double seconds = static_cast<double>(end - start) / 1000.0;
     out << "PERFT ... DEPTH = " << depth << std::endl << std::endl;
     out << "NODES       = " << nodes << std::endl;
     out << "TIME USED   = " << seconds << std::endl;

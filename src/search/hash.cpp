@@ -95,7 +95,7 @@ int Hash::lookup(TTe& e, unsigned key) {
         } else {
             // Too shallow for a score, still good for move ordering.
             e.move = s.move;
-            e.flags &= ~0xF00u;
+            e.flags &= ~TTe::BOUND_MASK;
         }
         ++foundCount[i];
         return 1;

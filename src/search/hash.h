@@ -9,11 +9,16 @@ struct TTe {
     uint32_t key = 0;
     int32_t score = 0;
     uint32_t move = 0;
-    uint32_t flags = 0;  // tag 0-7, bound 8-11, depth 12-23, age 24-31
+    uint32_t flags = 0;  // tag 0-7 and 10, bound 8-9, depth 12-23, age 24-31
+
+    // Bit 10 tells an en-passant square on the a-file from none (both give file 0).
+    static constexpr uint32_t EP_PRESENT = 1u << 10;
+    static constexpr uint32_t TAG_MASK = 0xFFu | EP_PRESENT;
+    static constexpr uint32_t BOUND_MASK = 0x300u;
 
     // Fields of the flags word.
-    constexpr uint32_t tag() const { return flags & 0xFF; }
-    constexpr uint32_t bound() const { return (flags >> 8) & 0xF; }
+    constexpr uint32_t tag() const { return flags & TAG_MASK; }
+    constexpr uint32_t bound() const { return (flags & BOUND_MASK) >> 8; }
     constexpr int depth() const { return (flags >> 12) & 0xFFF; }
     constexpr int age() const { return flags >> 24; }
 };

@@ -1,12 +1,59 @@
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "board/move.h"
+#include "board/types.h"
 
 class Board;
 
-// The search object; for now it carries what perft needs.
+// The search: negascout with quiescence below an iteratively deepened root.
 class Search {
   public:
-    explicit Search(Board* b) : board(b) {}
+    explicit Search(Board* b);
+    ~Search();
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    // Sources of principal-variation entries.
+    enum PVSource : int { PV_SEARCH = 1, PV_QSEARCH = 2, PV_HASH = 16, PV_END = 32 };
+    struct PVEntry {
+        Move move;
+        int source = PV_END;
+    };
+    // Mate scores: being mated at ply p scores p - MATE.
+    static constexpr int MATE = 100000;
+    // Deepest ply the search enters. The game record keeps at most half of its
+    // entries for the game (Board::ensureRecordRoom), so game plus search
+    // always fit the 512-entry arrays; nodes this deep return their evaluation.
+    static constexpr int MAX_SEARCH_PLY = MAX_PLY / 2 - 16;
+
+    // ---- entry ----
+    // Searches the board's position for at most timeMs; leaves the best move in
+    // pv[0][0] and the expected reply in ponderMove. Returns the score.
+    int go(long timeMs, int& depthReached, bool ponder, int maxDepth,
+           const std::vector<Move>* epdMoves, long& solvedTime, bool bestMoveList);
+
+    // ---- tree search ----
+    int negascout(int alpha, int beta, int depth, int ply, bool afterNull, bool inCheck);
+    int quiescence(int ply, int alpha, int beta);
+    // Null-move reduction for this depth, or 0 when no null move may be tried.
+    int try_null(int beta, int depth) const;
+    void calc_move_score_caps(int ply);
+    void swapWithBestScoringMove(int ply, int i);
+
+    // ---- iterative deepening and root ----
+    int iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& solvedTime,
+                  bool bestMoveList);
+    int rootSearch(int alpha, int beta, int depth, const std::vector<Move>* epdMoves,
+                   long& solvedTime, bool bestMoveList, int64_t start);
+    void updateEpdTime(long& solvedTime, int64_t start, const std::vector<Move>* epdMoves,
+                       bool bestMoveList);
+    bool time_up();
+
+    // ---- output ----
+    void dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh);
+    void dumpStatistics();
 
     // Perft: counts the leaves of the legal move tree and prints a report.
     // Depths beyond MAX_PERFT_DEPTH are clamped (the move stacks and the
@@ -15,6 +62,36 @@ class Search {
     void run_perft(int depth);
     void perft(int depth, int ply);
 
+    // ---- state ----
     Board* board;
-    int64_t nodes = 0;
+    int64_t nodes = 0, qnodes = 0, betaCutoffs = 0, firstMoveCutoffs = 0, ttHits = 0;
+    int mateThreatExt = 0, checkExt = 0, exchangeExt = 0, pawnExt = 0, singleReplyExt = 0,
+        futilityPrunes = 0;
+    int64_t rootNodes[MAX_MOVES] = {};
+    int64_t startTime = 0;  // monotonic milliseconds
+    bool stop = false;
+    double timeLimit = 0;
+    int64_t timeChecks = 0;
+    uint32_t nodeMask = 32767;
+    int ttAge = 0;
+    int iterDepth = 0;
+    int rootAlpha = -MATE, rootBeta = MATE;
+    Move ponderMove;
+    bool hasPonderMove = false;
+    bool pondering = false;
+    PVEntry (*pv)[MAX_PLY];  // MAX_PLY x MAX_PLY, on the heap
+    int pvLength[MAX_PLY] = {};
+    int lastPrintedScore = MATE;
+    bool extensionsOn = true, nullMovesOn = true, futilityOn = true;
+    bool noOutput = false;
+    // Whether waiting input ends the search (tests and benchmarks turn it off).
+    bool pollInput = true;
+    // Deepest ply of this search: MAX_SEARCH_PLY, less when the game record is long.
+    int plyLimit = MAX_SEARCH_PLY;
+
+  private:
+    // Copies row ply + 1 behind move m into row ply.
+    void storePV(int ply, Move m, int source);
+    // A legal move of the root position (the first generated), or the null move.
+    Move firstLegalRootMove();
 };

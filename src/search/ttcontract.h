@@ -10,10 +10,11 @@
 // Scores beyond this are mate scores: +-(100000 - ply of the mate).
 constexpr int TT_MATE_BOUND = 99900;
 
-// What the keys leave out: en-passant file, castling rights, side to move.
+// What the keys leave out: en-passant file, castling rights, side to move,
+// and whether an en-passant square exists at all.
 inline uint32_t positionTag(const Board& b) {
     return uint32_t(b.epSquare & 7) | uint32_t(b.castleRights & 15) << 3 |
-           (b.sideToMove == WHITE ? 0x80u : 0u);
+           (b.sideToMove == WHITE ? 0x80u : 0u) | (b.epSquare ? TTe::EP_PRESENT : 0u);
 }
 
 // Depth in sixteenths of a ply as it fits the 12-bit field.
@@ -59,7 +60,7 @@ inline TTe ttRawEntry(const Board& b, int score, uint32_t move, int depth, uint3
     e.score = score;
     e.move = move;
     e.flags = uint32_t(b.irreversibleCount & 0xFF) << 24 | ttDepthField(depth) << 12 |
-              (bound & 0xF) << 8 | positionTag(b);
+              (bound & 3) << 8 | positionTag(b);
     return e;
 }
 

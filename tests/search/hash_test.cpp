@@ -226,9 +226,31 @@ TEST_F(TTBoardTest, PositionTagPacksEpFileRightsAndSide) {
     b.sideToMove = WHITE, b.castleRights = 15, b.epSquare = 0;
     EXPECT_EQ(positionTag(b), 0xF8u);
     b.sideToMove = BLACK, b.castleRights = WK_CASTLE | BQ_CASTLE, b.epSquare = E3;
-    EXPECT_EQ(positionTag(b), uint32_t(9 << 3 | 4));
+    EXPECT_EQ(positionTag(b), uint32_t(9 << 3 | 4) | TTe::EP_PRESENT);
     b.sideToMove = WHITE, b.castleRights = 0, b.epSquare = H6;
-    EXPECT_EQ(positionTag(b), 0x87u);
+    EXPECT_EQ(positionTag(b), 0x87u | TTe::EP_PRESENT);
+    // An a-file square and no square share file 0; the presence bit parts them.
+    b.epSquare = A6;
+    const uint32_t withEp = positionTag(b);
+    b.epSquare = 0;
+    EXPECT_NE(withEp, positionTag(b));
+}
+
+TEST_F(TTBoardTest, EnPassantOnTheAFileNeverMatchesNoSquare) {
+    SmallTable t;
+    Hash& h = *t.h;
+    b.sideToMove = WHITE, b.castleRights = 0, b.epSquare = A6, b.irreversibleCount = 0;
+    b.z1 = 0x1234, b.z2 = 0x5678;
+    TTe s = ttStoreEntry(b, 42, 0, 32, TT_EXACT, 0);
+    ASSERT_EQ(h.insert(s, b.z1, 0), 1);
+    EXPECT_EQ(s.bound(), TT_EXACT);
+    b.epSquare = 0;
+    TTe p = ttProbeEntry(b, 16);
+    EXPECT_EQ(h.lookup(p, b.z1), 0);
+    b.epSquare = A6;
+    TTe q = ttProbeEntry(b, 16);
+    ASSERT_EQ(h.lookup(q, b.z1), 1);
+    EXPECT_EQ(q.score, 42);
 }
 
 TEST_F(TTBoardTest, StoreAndProbeThroughTheHelpers) {

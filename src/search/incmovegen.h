@@ -1,0 +1,45 @@
+#pragma once
+#include "board/board.h"
+
+// Hands the moves of one search node out stage by stage: hash move, good
+// captures, killers, then the rest by history; in check all evasions at once.
+class IncMoveGen {
+  public:
+    enum Stage : int {
+        HASH_MOVE = 0,
+        KILLER_1 = 1,
+        KILLER_2 = 2,
+        GEN_CAPTURES = 3,
+        CAPTURES = 4,
+        GEN_QUIET = 5,
+        QUIET = 6,
+        GEN_EVASIONS = 7,
+        EVASIONS = 8
+    };
+    static constexpr int SKIP = -10000;
+
+    IncMoveGen(Board* b, int p, Move hash, bool inCheck)
+        : board(b), ply(p), hashMove(hash), stage(inCheck ? GEN_EVASIONS : HASH_MOVE) {}
+
+    // The next move, or the null move when none is left. In check the first
+    // call only generates the evasions and returns the null move.
+    Move next();
+
+    // ---- scoring of the stages ----
+    void score_caps();
+    void score_noncaps();
+    void score_evasions();
+    // Brings the best-scoring entry of positions i.. to position i (first maximum wins).
+    void swapWithBestScoringMove(int i);
+
+    Board* board;
+    int ply;
+    Move hashMove;
+    int current = 0;
+    MoveStack* stack = nullptr;
+    int stage;
+
+  private:
+    // Which stored moves were handed out already, so no move comes twice.
+    bool hashDone = false, killer1Done = false, killer2Done = false;
+};

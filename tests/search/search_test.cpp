@@ -1,0 +1,195 @@
+#include "search/search.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "board/board.h"
+#include "core/options.h"
+#include "notation/notation.h"
+#include "search_helpers.h"
+
+namespace {
+
+using searchtest::search;
+using searchtest::setUp;
+
+struct MateCase {
+    const char* fen;
+    const char* move;
+    int score;
+    int lastDepth;  // deepening stops in the first iteration deeper than the mate
+};
+
+class MateTest : public testing::TestWithParam<MateCase> {};
+
+TEST_P(MateTest, FindsTheMateAndStops) {
+    const MateCase& c = GetParam();
+    setUp(c.fen);
+    auto r = search(12);
+    EXPECT_EQ(r.best.toString(), c.move);
+    EXPECT_EQ(r.score, c.score);
+    EXPECT_LE(r.depth, c.lastDepth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mates, MateTest,
+    testing::Values(MateCase{"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 99999, 2},
+                    MateCase{"r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1", "d5d8",
+                             99997, 4},
+                    MateCase{"2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1", "b1g6",
+                             99995, 6}));
+
+TEST(SearchTest, NoLegalMoveGivesMateOrStalemateScoreAndNoMove) {
+    setUp("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate
+    auto r = search(6);
+    EXPECT_EQ(r.score, 0);
+    EXPECT_TRUE(r.best.isNull());
+    setUp("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");  // mated
+    r = search(6);
+    EXPECT_EQ(r.score, -100000);
+    EXPECT_TRUE(r.best.isNull());
+}
+
+TEST(SearchTest, RepeatedPositionScoresZero) {
+    setUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    Board& b = Board::board;
+    for (const char* san : {"Nf3", "Nf6", "Ng1", "Ng8"}) {
+        Notation::SAN_ParseError err;
+        b.gen(0, true);
+        Move m = Notation::san_to_move(san, err, &b);
+        ASSERT_EQ(err, Notation::SAN_OK) << san;
+        b.makemove(m);
+    }
+    Search s(&b);
+    s.pollInput = false;
+    s.timeLimit = 1e9;
+    s.startTime = monotonic_ms();
+    EXPECT_EQ(s.negascout(-100000, 100000, 48, 1, false, false), 0);
+}
+
+TEST(SearchTest, LeavesTheBoardAsFound) {
+    setUp("r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4");
+    Board& b = Board::board;
+    const uint32_t keys[4] = {b.z1, b.z2, b.zp1, b.zp2};
+    const int ply = b.gamePly, count = b.recordCount(), mat = b.material, ep = b.epSquare;
+    const U64 occ = b.occupied();
+    for (long ms : {1L, 50L}) {
+        auto r = search(50, ms);
+        EXPECT_EQ(r.best.toString(), "h5f7");  // scholar's mate
+        EXPECT_EQ(b.z1, keys[0]);
+        EXPECT_EQ(b.z2, keys[1]);
+        EXPECT_EQ(b.zp1, keys[2]);
+        EXPECT_EQ(b.zp2, keys[3]);
+        EXPECT_EQ(b.gamePly, ply);
+        EXPECT_EQ(b.recordCount(), count);
+        EXPECT_EQ(b.material, mat);
+        EXPECT_EQ(b.epSquare, ep);
+        EXPECT_EQ(b.occupied(), occ);
+        EXPECT_EQ(b.sideToMove, WHITE);
+    }
+}
+
+TEST(SearchTest, SameSearchSameNodesAndMove) {
+    const char* fen = "r2q1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QK2R w KQ - 0 9";
+    Search a(&Board::board), c(&Board::board);
+    Move moves[2];
+    int64_t counts[2];
+    Search* both[2] = {&a, &c};
+    for (int i = 0; i < 2; ++i) {
+        setUp(fen);  // clears the tables: the same fresh state
+        both[i]->pollInput = false;
+        int depth = 0;
+        long solved = 0;
+        testing::internal::CaptureStdout();
+        both[i]->go(600000, depth, false, 6, nullptr, solved, false);
+        testing::internal::GetCapturedStdout();
+        moves[i] = both[i]->pv[0][0].move;
+        counts[i] = both[i]->nodes + both[i]->qnodes;
+    }
+    EXPECT_EQ(moves[0], moves[1]);
+    EXPECT_EQ(counts[0], counts[1]);
+}
+
+TEST(SearchTest, InterruptedFirstIterationStillGivesALegalMove) {
+    // A stale best move from another position must not survive.
+    setUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    Search s(&Board::board);
+    s.pollInput = false;
+    s.pv[0][0].move = Move::make(E7, E5, PAWN_P, 0, Move::PAWN | Move::DBL_STEP);
+    s.nodeMask = 0;  // a time check at every node, and the time is already up
+    int depth = 0;
+    long solved = 0;
+    testing::internal::CaptureStdout();
+    s.go(0, depth, false, 50, nullptr, solved, false);
+    testing::internal::GetCapturedStdout();
+    Board& b = Board::board;
+    ASSERT_FALSE(s.pv[0][0].move.isNull());
+    EXPECT_TRUE(b.makeSaveMove(s.pv[0][0].move));
+    b.takebackmove();
+}
+
+TEST(SearchTest, SwitchesOffStillFindTheMates) {
+    Search s(&Board::board);
+    for (int mask = 0; mask < 8; ++mask) {
+        setUp("r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1");
+        s.pollInput = false;
+        s.nullMovesOn = mask & 1, s.extensionsOn = mask & 2, s.futilityOn = mask & 4;
+        int depth = 0;
+        long solved = 0;
+        testing::internal::CaptureStdout();
+        const int score = s.go(600000, depth, false, 5, nullptr, solved, false);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(score, 99997) << mask;
+        EXPECT_EQ(s.pv[0][0].move.toString(), "d5d8") << mask;
+    }
+}
+
+TEST(SearchTest, CheckExtensionFindsTheMateSooner) {
+    const char* fen = "2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1";
+    Search s(&Board::board);
+    s.pollInput = false;
+    int depth = 0;
+    long solved = 0;
+    int scores[2];
+    for (int on = 0; on < 2; ++on) {
+        setUp(fen);
+        s.extensionsOn = on;
+        testing::internal::CaptureStdout();
+        scores[on] = s.go(600000, depth, false, 3, nullptr, solved, false);
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_LT(scores[0], 99900);
+    EXPECT_EQ(scores[1], 99995);
+}
+
+TEST(SearchTest, TacticsAtFixedDepth) {
+    // A few quick ones of the Win At Chess suite.
+    const char* ids[] = {"WAC.001", "WAC.003", "WAC.004", "WAC.008", "WAC.009"};
+    std::ifstream f(std::string(ZELK_TEST_DATA) + "/wac.epd");
+    ASSERT_TRUE(f.good());
+    std::string line;
+    int found = 0, tried = 0;
+    while (std::getline(f, line)) {
+        bool wanted = false;
+        for (const char* id : ids) wanted |= line.find(std::string("\"") + id + "\"") != line.npos;
+        if (!wanted) continue;
+        std::string id;
+        Notation::OpCodeEnum op;
+        std::vector<Move> moves;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(Notation::load_epdline(line, id, op, moves, &Board::board));
+        Board::board.gen(0, true);
+        testing::internal::GetCapturedStdout();
+        auto r = search(6);
+        ++tried;
+        if (moveInList(r.best, moves) == (op == Notation::OPCODE_BM)) ++found;
+        else ADD_FAILURE() << id << " played " << r.best.toString();
+    }
+    EXPECT_EQ(tried, 5);
+    EXPECT_EQ(found, 5);
+}
+
+}  // namespace
