@@ -11,10 +11,9 @@ namespace {
 // Least valuable attacker of colour c in the set: white takes the highest
 // square of a kind, black the lowest. Returns the square or -1; kind in `value`.
 inline int leastValuable(const Board& b, U64 attackers, int c, int& value) {
-    const U64 sets[6] = {
-        c == WHITE ? b.wPawns : b.bPawns,     c == WHITE ? b.wKnights : b.bKnights,
-        c == WHITE ? b.wBishops : b.bBishops, c == WHITE ? b.wRooks : b.bRooks,
-        c == WHITE ? b.wQueens : b.bQueens,   c == WHITE ? b.wKing : b.bKing};
+    const U64 sets[6] = {c == WHITE ? b.wPawns : b.bPawns,     c == WHITE ? b.wKnights : b.bKnights,
+                         c == WHITE ? b.wBishops : b.bBishops, c == WHITE ? b.wRooks : b.bRooks,
+                         c == WHITE ? b.wQueens : b.bQueens,   c == WHITE ? b.wKing : b.bKing};
     for (int k = 0; k < 6; ++k) {
         const U64 s = sets[k] & attackers;
         if (s) {

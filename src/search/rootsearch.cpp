@@ -124,8 +124,8 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
     }
 
     while (iterDepth <= maxDepth) {
-        int s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
-                           start);
+        int s =
+            rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
         if (s <= rootAlpha || s >= rootBeta) {
@@ -145,8 +145,8 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             if (!stop && (s <= rootAlpha || s >= rootBeta)) {
                 rootAlpha = -MATE;
                 rootBeta = MATE;
-                s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime,
-                               bestMoveList, start);
+                s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
+                               start);
             }
         }
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
@@ -310,6 +310,18 @@ bool Search::time_up() {
             nodeMask = 2 * nodeMask + 1;
         else if (avg >= 301 && nodeMask >= 8192)
             nodeMask /= 2;
+    }
+    if (listener) {
+        // Every complete line goes to the front end, which may also change the limit.
+        std::string line;
+        while (userInput()) {
+            if (!readLine(line)) {
+                listener->inputEnded();
+                return true;
+            }
+            if (listener->lineDuringSearch(line)) return true;
+        }
+        return double(monotonic_ms() - startTime) / 1000.0 > timeLimit;
     }
     return double(elapsed) / 1000.0 > timeLimit || (pollInput && userInput());
 }

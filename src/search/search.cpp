@@ -36,8 +36,8 @@ int Search::try_null(int beta, int depth) const {
     if (!nullMovesOn) return 0;
     const Board& b = *board;
     const bool white = b.sideToMove == WHITE;
-    const int officers = white ? b.nWhitePieces - b.whiteCount[PAWN_P]
-                               : b.nBlackPieces - b.blackCount[PAWN_P];
+    const int officers =
+        white ? b.nWhitePieces - b.whiteCount[PAWN_P] : b.nBlackPieces - b.blackCount[PAWN_P];
     if (officers < 2 || moverMaterial(b) < beta - 200) return 0;
     return depth > 95 ? 48 : 32;
 }
@@ -68,7 +68,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     Board& b = *board;
     pvLength[ply] = 0;
     // 1. the clock and the console
-    if (((nodes + qnodes) & nodeMask) == 0 && time_up()) {
+    if (mustStop()) {
         stop = true;
         return beta;
     }
@@ -159,8 +159,8 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     bool prune = false;
     int gap = 0;
     int best = -MATE;
-    if (futilityAllowed && futilityOn && x == 0 && !inCheck && depth <= 63 &&
-        alpha >= -99899 && alpha <= 99899) {
+    if (futilityAllowed && futilityOn && x == 0 && !inCheck && depth <= 63 && alpha >= -99899 &&
+        alpha <= 99899) {
         const int g = alpha - mat;
         if (g >= 900) x = -16;
         int margin = 0;
@@ -211,9 +211,8 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 ext += 6;
                 ++pawnExt;
             }
-            const bool passed =
-                mover == WHITE ? !(BBTables::w_ppawn_mask[m.from()] & b.bPawns)
-                               : !(BBTables::b_ppawn_mask[m.from()] & b.wPawns);
+            const bool passed = mover == WHITE ? !(BBTables::w_ppawn_mask[m.from()] & b.bPawns)
+                                               : !(BBTables::b_ppawn_mask[m.from()] & b.wPawns);
             if (passed) {
                 ext += 3;
                 if ((mover == WHITE ? b.whitePieceSet : b.blackPieceSet) < 4) ext += 1;
@@ -291,7 +290,7 @@ int Search::quiescence(int ply, int alpha, int beta) {
     Board& b = *board;
     ++qnodes;
     pvLength[ply] = 0;
-    if (((nodes + qnodes) & nodeMask) == 0 && time_up()) {
+    if (mustStop()) {
         stop = true;
         return beta;
     }

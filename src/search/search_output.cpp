@@ -20,16 +20,14 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
     const bool xboard = GlobalGameOptions::getHandle()->xboardMode == 1;
     const bool toStdout = xboard && !noOutput;  // the XBoard "post" line
     // The console-style line: the console, or in XBoard mode the log alone.
-    std::ostream* os = !xboard ? static_cast<std::ostream*>(&out)
-                               : (out.toFile() ? &out.logFile : nullptr);
+    std::ostream* os =
+        !xboard ? static_cast<std::ostream*>(&out) : (out.toFile() ? &out.logFile : nullptr);
 
-    if (toStdout)
-        std::cout << depth << " " << score << " " << long(100 * t) << " " << nodes << " ";
+    if (toStdout) std::cout << depth << " " << score << " " << long(100 * t) << " " << nodes << " ";
     if (os) {
         const char mark = completed ? '.' : failHigh ? '+' : failLow ? '-' : ' ';
-        *os << std::setw(2) << depth << mark << std::fixed << std::setprecision(2)
-            << std::setw(7) << t << std::setw(7) << score * 0.01 << std::setw(10) << nodes
-            << " ";
+        *os << std::setw(2) << depth << mark << std::fixed << std::setprecision(2) << std::setw(7)
+            << t << std::setw(7) << score * 0.01 << std::setw(10) << nodes << " ";
     }
 
     // The line checks every move against the move list of ply 0, which the
@@ -44,6 +42,8 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
     if (pvLength[0] < limit) pv[0][pvLength[0]].source = PV_END;
     size_t length = 29;
     int played = 0;
+    Move line[MAX_PLY];  // the checked moves, for a listening front end
+    int lineLength = 0;
     for (int i = 0; i < limit; ++i) {
         PVEntry& entry = pv[0][i];
         if (entry.source == PV_END || entry.move.isNull()) {
@@ -64,6 +64,7 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
         b.takebackmove();
         if (illegal) break;
 
+        line[lineLength++] = m;
         const std::string san = Notation::move_to_san(m, board);
         if (toStdout) std::cout << san << " ";
         const int moveNumber = c / 2 + 1;
@@ -99,6 +100,7 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
     b.stacks[0] = saved;
     if (os) *os << std::endl;
     if (toStdout) std::cout << std::endl;
+    if (listener) listener->thinking(depth, score, failLow, failHigh, line, lineLength);
     lastPrintedScore = score;
 }
 
@@ -119,8 +121,8 @@ void Search::dumpStatistics() {
       << "% in Q-Search)" << std::endl;
     s << "Hashentries found ....... = " << ttHits << " (" << 100.0 * double(ttHits) / double(nodes)
       << "%)" << std::endl;
-    s << "Beta-cutoffs on 1.move .. = "
-      << 100.0 * double(firstMoveCutoffs) / double(betaCutoffs) << "%" << std::endl;
+    s << "Beta-cutoffs on 1.move .. = " << 100.0 * double(firstMoveCutoffs) / double(betaCutoffs)
+      << "%" << std::endl;
     s << "Lazy exits in eval ...... = " << Eval::evalObject.lazyExits << std::endl;
     s << "Extensions:   check = " << checkExt << ", exchange = " << exchangeExt
       << ", matethread = " << mateThreatExt << std::endl;

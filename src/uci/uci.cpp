@@ -162,6 +162,7 @@ void UCIInterface::UCI_quit::execute(const std::string&) {
 void UCIInterface::UCI_ucinewgame::execute(const std::string&) {
     if (owner->searching) return;
     owner->posValid = false;
+    owner->gameBaseTime = 0;
     owner->posBase = "startpos";
     owner->posMoves.clear();
     owner->restoreLastGood();  // "new" also empties the hash tables

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "board/move.h"
+#include "search/search.h"
 
 class Controller;
 
 // The UCI front end: reads protocol lines, translates them into console
 // lines for the controller and runs the search for "go".
-class UCIInterface {
+class UCIInterface : public SearchListener {
   public:
     static UCIInterface snglInstance;
 
@@ -27,7 +28,7 @@ class UCIInterface {
     };
 
     UCIInterface();
-    ~UCIInterface();
+    ~UCIInterface() override;
     UCIInterface(const UCIInterface&) = delete;
     UCIInterface& operator=(const UCIInterface&) = delete;
 
@@ -47,7 +48,11 @@ class UCIInterface {
 
     // ---- while a search runs ----
     // A line read by the search's input poll; true ends the search.
-    bool lineDuringSearch(const std::string& line);
+    bool lineDuringSearch(const std::string& line) override;
+    void inputEnded() override;
+    // An "info" line for a thinking line of the search.
+    void thinking(int depth, int score, bool failLow, bool failHigh, const Move* pv,
+                  int length) override;
 
     // ---- position ----
     // Sets up "startpos|fen <FEN> [moves ...]"; false (with the last good
@@ -71,8 +76,8 @@ class UCIInterface {
 
     // ---- search ----
     void go(const std::string& arg);
-    // Prints "bestmove"; called once per "go".
-    void sendBestMove();
+    // Prints "bestmove" (and the ponder move) for the position's legal moves; once per "go".
+    void sendBestMove(const std::vector<Move>& legal);
 
     bool quitting = false;
     bool searching = false;  // a "go" is running or waits for "stop"/"ponderhit"
@@ -80,6 +85,7 @@ class UCIInterface {
     bool infinite = false;   // "go infinite": bestmove only after "stop"
     bool stopRequested = false;
     int64_t ponderBudget = 0;  // the budget that "ponderhit" starts
+    int64_t gameBaseTime = 0;  // the largest clock of this game, for the whole-game budget
 
   private:
     void builtCmdTable();

@@ -36,11 +36,10 @@ TEST_P(MateTest, FindsTheMateAndStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mates, MateTest,
-    testing::Values(MateCase{"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 99999, 2},
-                    MateCase{"r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1", "d5d8",
-                             99997, 4},
-                    MateCase{"2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1", "b1g6",
-                             99995, 6}));
+    testing::Values(
+        MateCase{"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 99999, 2},
+        MateCase{"r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1", "d5d8", 99997, 4},
+        MateCase{"2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1", "b1g6", 99995, 6}));
 
 TEST(SearchTest, NoLegalMoveGivesMateOrStalemateScoreAndNoMove) {
     setUp("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate
@@ -185,8 +184,10 @@ TEST(SearchTest, TacticsAtFixedDepth) {
         testing::internal::GetCapturedStdout();
         auto r = search(6);
         ++tried;
-        if (moveInList(r.best, moves) == (op == Notation::OPCODE_BM)) ++found;
-        else ADD_FAILURE() << id << " played " << r.best.toString();
+        if (moveInList(r.best, moves) == (op == Notation::OPCODE_BM))
+            ++found;
+        else
+            ADD_FAILURE() << id << " played " << r.best.toString();
     }
     EXPECT_EQ(tried, 5);
     EXPECT_EQ(found, 5);
