@@ -67,6 +67,11 @@ void UCIInterface::runLoop(const std::string& first) {
     }
 }
 
+void UCIInterface::reset() {
+    quitting = searching = pondering = infinite = stopRequested = false;
+    pending.clear();
+}
+
 UCIInterface::UCICommand* UCIInterface::parseCmd(const std::string& line, std::string& arg) const {
     std::string rest = StringTools::trim(line), word;
     // A GUI's stray words before a known command are skipped ("joho debug on" is "debug on").

@@ -37,6 +37,9 @@ class UCIInterface : public SearchListener {
     void run(const std::string& first = "");
     // Runs one protocol line; false once "quit" has been received.
     bool handleLine(const std::string& line);
+    // Back to a session's start (tests, fuzzing): no search, no waiting
+    // lines, not quitting. The position stays.
+    void reset();
     // Finds the command of a line; unknown leading words are skipped as the protocol asks.
     UCICommand* parseCmd(const std::string& line, std::string& arg) const;
 

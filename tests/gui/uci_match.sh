@@ -2,6 +2,7 @@
 # Zelk's UCI mode under a real client: Debian's polyglot adapter under xboard
 # in match mode (on a private Xvfb display) against another engine.
 #   tests/gui/uci_match.sh [zelk] [games] [opponent] [minutes per 40 moves] [folder]
+# PONDER=1 lets both engines think on the opponent's time (go ponder / ponderhit).
 # Passes when every game ends normally: a result, no illegal move, no time
 # forfeit, no lost engine. The folder keeps the games (games.pgn) and logs.
 set -u
@@ -48,11 +49,13 @@ done
 [ -n "$display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 2; }
 export DISPLAY=":$display"
 
+ponder=-xponder
+[ "${PONDER:-0}" = 1 ] && ponder=-ponder
 cd "$WORK" || exit 2
 HOME="$WORK/home" setsid xboard \
     -fcp "$ZELK -uci" -fd "$WORK/zelk" -fUCI \
     -scp "$OPPONENT" -sd "$WORK/opponent" -secondComputerString "" \
-    -matchGames "$GAMES" -tc "$MINUTES" -mps 40 -inc -1 -xponder \
+    -matchGames "$GAMES" -tc "$MINUTES" -mps 40 -inc -1 "$ponder" \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
     -adjudicateDrawMoves 200 -popupExitMessage false -saveGameFile "$WORK/games.pgn" \
     -settingsFile "$WORK/home/xboardrc" -saveSettingsOnExit false \
