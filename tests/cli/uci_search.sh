@@ -65,6 +65,18 @@ wait_for '^bestmove' 4
 [ "$(count '^info depth 0 score mate 0$')" -eq 1 ] || fail "mated: info line"
 [ "$(count '^info depth 0 score cp 0$')" -eq 1 ] || fail "stalemate: info line"
 [ "$(count '^bestmove 0000$')" -eq 2 ] || fail "no move: bestmove 0000"
+# Moves that are legal only after a correct en passant (d7f5 crosses f5), promotion
+# to a knight (h8f7) and castling (f1e1 needs the rook on f1); the same list with a
+# queen promotion is refused. Black then takes the knight.
+send "position startpos moves e2e4 d7d5 e4e5 f7f5 e5f6 d8d7 f6g7 d7f5 g7h8n b8c6 h8f7 a7a6 g1f3 \
+a6a5 f1e2 a5a4 e1g1 a4a3 f1e1" "go depth 1" \
+    "position startpos moves e2e4 d7d5 e4e5 f7f5 e5f6 d8d7 f6g7 d7f5 g7h8q b8c6 h8f7" "go depth 1"
+wait_for '^bestmove' 6
+[ "$(grep '^bestmove' eng.out | sed -n 5p | cut -d' ' -f2)" = f5f7 ] ||
+    fail "special moves: $(grep '^bestmove' eng.out | tr '\n' ' ')"
+[ "$(count '^info string position: illegal move h8f7 \(position unchanged\)$')" -eq 1 ] ||
+    fail "queen promotion accepted"
+[ "$(grep '^bestmove' eng.out | sed -n 6p | cut -d' ' -f2)" = f5f7 ] || fail "last good position kept"
 finish_engine
 [ "$status" -eq 0 ] || fail "status $status"
 
