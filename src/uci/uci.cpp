@@ -85,37 +85,27 @@ UCIInterface::UCICommand* UCIInterface::parseCmd(const std::string& line, std::s
     return nullptr;
 }
 
-bool UCIInterface::handleLine(const std::string& line) {
-    std::string text = line;
+UCIInterface::UCICommand* UCIInterface::lookUp(std::string& text, std::string& arg) const {
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::string arg;
     UCICommand* cmd = parseCmd(text, arg);
-    if (!cmd) {
-        if (out.toFile() && !StringTools::trim(text).empty())
-            out.logFile << "# ignored: " << text << std::endl;
-        return !quitting;
-    }
-    cmd->execute(arg);
+    if (!cmd && out.toFile() && !StringTools::trim(text).empty())
+        out.logFile << "# ignored: " << text << std::endl;
+    return cmd;
+}
+
+bool UCIInterface::handleLine(const std::string& line) {
+    std::string text = line, arg;
+    if (UCICommand* cmd = lookUp(text, arg)) cmd->execute(arg);
     return !quitting;
 }
 
 bool UCIInterface::lineDuringSearch(const std::string& line) {
     if (out.toFile()) out.logFile << "[UCI]-->" << line << std::endl;
-    std::string text = line;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::string arg;
-    UCICommand* cmd = parseCmd(text, arg);
-    if (!cmd) {
-        if (out.toFile() && !StringTools::trim(text).empty())
-            out.logFile << "# ignored: " << text << std::endl;
-        return false;
-    }
-    std::string word = cmd->name;
-    if (word == "isready" || word == "debug" || word == "register") {
-        cmd->execute(arg);
-        return false;
-    }
-    if (word == "ponderhit") {
+    std::string text = line, arg;
+    UCICommand* cmd = lookUp(text, arg);
+    if (!cmd) return false;
+    const std::string word = cmd->name;
+    if (word == "isready" || word == "ponderhit" || word == "debug" || word == "register") {
         cmd->execute(arg);
         return false;
     }

@@ -93,6 +93,8 @@ class UCIInterface : public SearchListener {
   private:
     void builtCmdTable();
     void runLoop(const std::string& first);
+    // The command of a line (its carriage return dropped); unknown lines are noted in the log.
+    UCICommand* lookUp(std::string& text, std::string& arg) const;
     // Replays the last good position after a refused "position".
     void restoreLastGood();
     // Runs a console line (its output stays out of the protocol stream while
