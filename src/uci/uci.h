@@ -9,8 +9,6 @@
 #include "board/move.h"
 #include "search/search.h"
 
-class Controller;
-
 // The UCI front end: reads protocol lines, translates them into console
 // lines for the controller and runs the search for "go".
 class UCIInterface : public SearchListener {
