@@ -314,7 +314,7 @@ bool Search::time_up() {
     if (listener) {
         // Every complete line goes to the front end, which may also change the limit.
         std::string line;
-        while (userInput()) {
+        while (pollInput && userInput()) {
             if (!readLine(line)) {
                 listener->inputEnded();
                 return true;

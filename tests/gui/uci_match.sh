@@ -2,7 +2,8 @@
 # Zelk's UCI mode under a real client: Debian's polyglot adapter under xboard
 # in match mode (on a private Xvfb display) against another engine.
 #   tests/gui/uci_match.sh [zelk] [games] [opponent] [minutes per 40 moves] [folder]
-# PONDER=1 lets both engines think on the opponent's time (go ponder / ponderhit).
+# PONDER=1 lets both engines think on the opponent's time (go ponder / ponderhit);
+# PROTOCOL=xboard runs Zelk in its XBoard mode instead, for comparison.
 # Passes when every game ends normally: a result, no illegal move, no time
 # forfeit, no lost engine. The folder keeps the games (games.pgn) and logs.
 set -u
@@ -51,9 +52,11 @@ export DISPLAY=":$display"
 
 ponder=-xponder
 [ "${PONDER:-0}" = 1 ] && ponder=-ponder
+first=(-fcp "$ZELK -uci" -fUCI)
+[ "${PROTOCOL:-uci}" = xboard ] && first=(-fcp "$ZELK -xboard")
 cd "$WORK" || exit 2
 HOME="$WORK/home" setsid xboard \
-    -fcp "$ZELK -uci" -fd "$WORK/zelk" -fUCI \
+    "${first[@]}" -fd "$WORK/zelk" \
     -scp "$OPPONENT" -sd "$WORK/opponent" -secondComputerString "" \
     -matchGames "$GAMES" -tc "$MINUTES" -mps 40 -inc -1 "$ponder" \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true \

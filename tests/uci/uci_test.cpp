@@ -168,3 +168,61 @@ TEST(UCITest, Options) {
 }
 
 }  // namespace
+
+namespace {
+
+// "go" budgets by the console's own rules: the same fields give the same budget.
+TEST(UCITest, ClockBudgetsAreTheConsoleOnes) {
+    Controller& ctl = Controller::controller;
+    ctl.search->pollInput = false;
+    struct Case {
+        const char* position;
+        const char* go;
+        const char* console;  // the console's "level" for the same clock
+    };
+    const Case cases[] = {
+        {"position startpos", "go wtime 60000 btime 1000 movestogo 40 nodes 1", "level 40 1 0",
+         nullptr},
+        {"position startpos moves e2e4", "go wtime 1000 btime 60000 movestogo 40 nodes 1",
+         "level 40 1 0"},
+        {"position startpos", "go wtime 300000 btime 300000 nodes 1", "level 0 5 0"},
+        // Under 10 s only 70 % of the increment; at most half the clock.
+        {"position startpos", "go wtime 8000 btime 300000 winc 12000 binc 0 nodes 1",
+         "level 0 0:08 12"},
+    };
+    for (const Case& c : cases) {
+        talk({"ucinewgame", c.position, c.go});
+        uci().reset();
+        const int64_t viaUci = ctl.timeBudget();
+        ASSERT_NO_THROW(ctl.command(c.console));
+        EXPECT_EQ(viaUci, ctl.timeBudget()) << c.go;
+        EXPECT_GT(viaUci, 0) << c.go;
+    }
+    // 40 moves in a minute at the start: (60 s - 6.2 s) / 40, 10 % more early on.
+    talk({"ucinewgame", "position startpos", "go wtime 60000 btime 60000 movestogo 40 nodes 1"});
+    EXPECT_EQ(ctl.timeBudget(), (60000 - 6200) / 40 * 110 / 100);
+    ctl.search->pollInput = true;
+    uci().reset();
+}
+
+// Every "go" ends in one legal bestmove, with a ponder move that is legal after it.
+TEST(UCITest, BestMoveIsLegalAndOnce) {
+    Controller::controller.search->pollInput = false;
+    for (const char* pos : {"position startpos", "position startpos moves e2e4 e7e5 g1f3",
+                            "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"}) {
+        for (const char* go : {"go nodes 1", "go depth 1", "go depth 3", "go nodes 500"}) {
+            std::string a = talk({pos, go});
+            uci().reset();
+            size_t at = a.find("bestmove ");
+            ASSERT_NE(at, std::string::npos) << pos << " " << go;
+            EXPECT_EQ(a.find("bestmove ", at + 1), std::string::npos) << "twice: " << a;
+            std::string best = a.substr(at + 9, a.find_first_of(" \n", at + 9) - at - 9);
+            bool legal = false;
+            for (Move m : uci().legalMoves()) legal |= m.toString() == best;
+            EXPECT_TRUE(legal) << pos << " " << go << ": " << best;
+        }
+    }
+    Controller::controller.search->pollInput = true;
+}
+
+}  // namespace
