@@ -181,8 +181,7 @@ TEST(UCITest, ClockBudgetsAreTheConsoleOnes) {
         const char* console;  // the console's "level" for the same clock
     };
     const Case cases[] = {
-        {"position startpos", "go wtime 60000 btime 1000 movestogo 40 nodes 1", "level 40 1 0",
-         nullptr},
+        {"position startpos", "go wtime 60000 btime 1000 movestogo 40 nodes 1", "level 40 1 0"},
         {"position startpos moves e2e4", "go wtime 1000 btime 60000 movestogo 40 nodes 1",
          "level 40 1 0"},
         {"position startpos", "go wtime 300000 btime 300000 nodes 1", "level 0 5 0"},
