@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build="$(cd "${1:-build}" && pwd)"
 for script in "$here"/*.sh; do
-    [ "$(basename "$script")" = run.sh ] && continue
+    case "$(basename "$script")" in run.sh | slow_*) continue ;; esac
     echo "== $(basename "$script")"
     bash "$script" "$build"
 done

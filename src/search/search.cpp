@@ -1,4 +1,4 @@
-// Negascout below the root and the capture search at its leaves.
+// Negascout below the root.
 #include "search/search.h"
 
 #include <algorithm>
@@ -7,20 +7,12 @@
 #include "eval/eval.h"
 #include "search/hash.h"
 #include "search/incmovegen.h"
+#include "search/search_util.h"
 #include "search/ttcontract.h"
 
 Search::Search(Board* b) : board(b), pv(new PVEntry[MAX_PLY][MAX_PLY]) {}
 
 Search::~Search() { delete[] pv; }
-
-namespace {
-
-// The side to move's material (the board keeps White's minus Black's).
-inline int moverMaterial(const Board& b) {
-    return b.sideToMove == WHITE ? b.material : -b.material;
-}
-
-}  // namespace
 
 void Search::storePV(int ply, Move m, int source) {
     PVEntry* row = pv[ply];
@@ -40,28 +32,6 @@ int Search::try_null(int beta, int depth) const {
         white ? b.nWhitePieces - b.whiteCount[PAWN_P] : b.nBlackPieces - b.blackCount[PAWN_P];
     if (officers < 2 || moverMaterial(b) < beta - 200) return 0;
     return depth > 95 ? 48 : 32;
-}
-
-void Search::swapWithBestScoringMove(int ply, int i) {
-    MoveStack& s = board->stacks[ply];
-    int best = i;
-    for (int j = i + 1; j < s.moveCount; ++j)
-        if (s.scores[j] > s.scores[best]) best = j;
-    if (best != i) {
-        std::swap(s.moves[i], s.moves[best]);
-        std::swap(s.scores[i], s.scores[best]);
-    }
-}
-
-void Search::calc_move_score_caps(int ply) {
-    MoveStack& s = board->stacks[ply];
-    for (int i = 0; i < s.moveCount; ++i) {
-        const Move m = s.moves[i];
-        if (m.has(Move::PROM))
-            s.scores[i] = m.promPiece() == QUEEN ? 16777216 : 0;
-        else
-            s.scores[i] = (m.capPiece() * 8 + 7 - m.piece()) * 65536;
-    }
 }
 
 int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, bool inCheck) {
@@ -284,51 +254,4 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     TTe s = ttStoreEntry(b, best, bestMove.m, depth, type, ply);
     b.hashTable->insert(s, b.z1, ttAge);
     return best;
-}
-
-int Search::quiescence(int ply, int alpha, int beta) {
-    Board& b = *board;
-    ++qnodes;
-    pvLength[ply] = 0;
-    if (mustStop()) {
-        stop = true;
-        return beta;
-    }
-    pv[ply][ply] = {Move(), PV_END};
-    const int stand = Eval::evalObject.eval(board, alpha, beta);
-    if (stand >= beta || ply >= plyLimit) return stand;
-    if (stand > alpha) alpha = stand;
-
-    const int mat = moverMaterial(b);
-    b.genCaps(ply);
-    const int t = alpha - 125 - mat;
-    calc_move_score_caps(ply);
-    MoveStack& st = b.stacks[ply];
-    for (int i = 0; i < st.moveCount; ++i) {
-        swapWithBestScoringMove(ply, i);
-        const Move m = st.moves[i];
-        if (_piece_val[m.capPiece()] < t && !m.has(Move::PROM)) continue;
-        const int s = b.see(m);
-        if (s < 0 || s < t) continue;
-        b.makemove(m);
-        if (!b.positionLegal()) {
-            b.takebackmove();
-            continue;
-        }
-        const int v = -quiescence(ply + 1, -beta, -alpha);
-        b.takebackmove();
-        if (stop) return beta;
-        if (v > alpha) {
-            if (v >= beta) {
-                if (!m.has(Move::CAP) && m != st.killer1) {
-                    st.killer2 = st.killer1;
-                    st.killer1 = m;
-                }
-                return v;
-            }
-            alpha = v;
-            storePV(ply, m, PV_QSEARCH);
-        }
-    }
-    return alpha;
 }

@@ -39,9 +39,9 @@ class Search {
     };
     // Mate scores: being mated at ply p scores p - MATE.
     static constexpr int MATE = 100000;
-    // Deepest ply the search enters. The game record keeps at most half of its
-    // entries for the game (Board::ensureRecordRoom), so game plus search
-    // always fit the 512-entry arrays; nodes this deep return their evaluation.
+    // Deepest ply the search enters (its stacks and PV rows have MAX_PLY
+    // entries); less when the game record has less room left (plyLimit).
+    // Nodes this deep return their evaluation.
     static constexpr int MAX_SEARCH_PLY = MAX_PLY / 2 - 16;
 
     // ---- entry ----
@@ -116,6 +116,8 @@ class Search {
   private:
     // Copies row ply + 1 behind move m into row ply.
     void storePV(int ply, Move m, int source);
+    // Plays m when it is a legal move of the position (as makeSaveMove does).
+    bool playIfLegal(Move m);
     // A legal move of the root position (the first generated), or the null move.
     Move firstLegalRootMove();
 };

@@ -32,6 +32,12 @@ expect_line " 8|R|.| |.| |.| |k|"
 # The thinking line of the console: depth, mark, time, score, nodes, the moves.
 grep -qE '^ 1\.   [0-9]+\.[0-9]{2} 999\.99 +[0-9]+ 1\.Ra8# $' norm || fail "console thinking line"
 
+# Mate in two, the engine and the user moving in turn.
+run "sb r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1" go "m e7d8" go quit
+expect_text "SCORE               = 99997, MOVE = d5d8 (PONDER-MOVE = e7d8)"
+expect_text "SCORE               = 99999, MOVE = e1e8 (PONDER-MOVE = ---)"
+expect_text "GAME OVER  WHITE WON"
+
 # Resigning after three searches at -600 or worse; the move is still played.
 run "sb 4k3/8/8/8/8/8/8/QR2K3 b - - 0 1" go undo go undo go d quit
 expect_text "GAME OVER  BLACK RESIGNS"

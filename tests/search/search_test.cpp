@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -191,6 +192,102 @@ TEST(SearchTest, TacticsAtFixedDepth) {
     }
     EXPECT_EQ(tried, 5);
     EXPECT_EQ(found, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchTest, FailLowReSearchUsesItsOwnWindow) {
+    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    Board& b = Board::board;
+    Search s(&b);
+    s.pollInput = false;
+    s.timeLimit = 1e9;
+    s.startTime = monotonic_ms();
+    s.iterDepth = 3;
+    long solved = -1;
+    testing::internal::CaptureStdout();
+    // A window far above the score: the first move fails low at once.
+    s.rootAlpha = 500, s.rootBeta = 590;
+    const int v = s.rootSearch(s.rootAlpha, s.rootBeta, 3, nullptr, solved, false, 0);
+    EXPECT_LT(v, 500);
+    int searched = 0;
+    for (int64_t n : s.rootNodes) searched += n > 0;
+    EXPECT_EQ(searched, 1);
+    // The re-search window is the root's window: every root move is searched.
+    std::fill(std::begin(s.rootNodes), std::end(s.rootNodes), 0);
+    s.rootAlpha = -100000, s.rootBeta = v + 1;
+    s.rootSearch(s.rootAlpha, s.rootBeta, 3, nullptr, solved, false, 0);
+    testing::internal::GetCapturedStdout();
+    searched = 0;
+    for (int64_t n : s.rootNodes) searched += n > 0;
+    b.gen(0, true);
+    int legal = 0;
+    for (int i = 0; i < b.stacks[0].moveCount; ++i) {
+        b.makemove(b.stacks[0].moves[i]);
+        legal += b.positionLegal();
+        b.takebackmove();
+    }
+    EXPECT_EQ(searched, legal);
+}
+
+TEST(SearchTest, DeepPlyStaysInsideTheArrays) {
+    // A record of 480 plies leaves the search 16: it stays inside the arrays.
+    setUp("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    Board& b = Board::board;
+    const char* shuffle[] = {"Kd1", "Kd8", "Ke1", "Ke8"};
+    Notation::SAN_ParseError err;
+    for (int i = 0; i < 480; ++i) {
+        b.gen(0, true);
+        b.makemove(Notation::san_to_move(shuffle[i % 4], err, &b));
+        ASSERT_EQ(err, Notation::SAN_OK);
+        b.halfmoveClock = 0;  // no repetition cut-off: every node searches on
+    }
+    b.gen(0, true);
+    const int count = b.recordCount();
+    const uint32_t z1 = b.z1;
+    auto r = search(30, 200);
+    EXPECT_FALSE(r.best.isNull());
+    EXPECT_EQ(b.recordCount(), count);  // the record is not compacted behind the game's back
+    EXPECT_EQ(b.z1, z1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchTest, PonderPlaysTheExpectedReplyAndTakesItBack) {
+    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    Board& b = Board::board;
+    Search s(&b);
+    s.pollInput = false;
+    int depth = 0;
+    long solved = 0;
+    testing::internal::CaptureStdout();
+    s.go(600000, depth, false, 4, nullptr, solved, false);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(s.hasPonderMove);
+    const Move expected = s.ponderMove;
+    const uint32_t z1 = b.z1;
+    // Pondering happens on the opponent's time: the board is after our move.
+    ASSERT_TRUE(b.makeSaveMove(s.pv[0][0].move));
+    const uint32_t after = b.z1;
+    testing::internal::CaptureStdout();
+    s.go(36000000, depth, true, 3, nullptr, solved, false);
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_NE(text.find("Pondering on " + expected.toString() + "\n"), std::string::npos);
+    EXPECT_EQ(text.find("SCORE"), std::string::npos);  // no summary while pondering
+    EXPECT_EQ(b.z1, after);
+    EXPECT_EQ(s.ponderMove, expected);  // kept for the next ponder search
+    b.takebackmove();
+    EXPECT_EQ(b.z1, z1);
+
+    s.hasPonderMove = false;
+    testing::internal::CaptureStdout();
+    s.go(36000000, depth, true, 2, nullptr, solved, false);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Pondering (no move!)\n"),
+              std::string::npos);
 }
 
 }  // namespace
