@@ -1,6 +1,8 @@
 # Two entry points for a newcomer: `make run` and `make test`.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME  ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR     ?= run
 # Extra CMake settings, e.g. CMAKE_ARGS=-DZELK_ARCH=x86-64 for a portable binary.
@@ -37,6 +39,13 @@ test-sanitize: test-deps
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) -LE slow
 
+# libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) in
+# their own build folder; fuzz/run.sh runs each for FUZZ_TIME seconds.
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZELK_FUZZ=ON $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	FUZZ_BUILD=$(FUZZ_BUILD) bash fuzz/run.sh $(FUZZ_TIME)
+
 bench: build
 	bash bench/run.sh $(BUILD)
 
@@ -44,4 +53,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

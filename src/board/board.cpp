@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "board/zelkmath.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "eval/phash.h"
@@ -14,8 +15,15 @@ Board::Board() {
     std::cout << "#Initializing board" << std::endl;
     BBTables::init();
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
-    hashTable = new Hash(static_cast<long>(opts->hashSize), 4);
-    pawnHashTable = new PHash(static_cast<long>(opts->pawnHashSize));
+    // Each table alone is held to half the memory; together as well.
+    int64_t hashBytes = opts->hashSize, pawnBytes = opts->pawnHashSize;
+    const int64_t limit = ZelkMath::tableMemoryLimit();
+    if (ZelkMath::capTableSizes(hashBytes, pawnBytes, limit))
+        std::cout << "Allocating at most " << limit / 1024
+                  << " kBytes for both hash tables (half the memory): " << hashBytes
+                  << " bytes for hash, " << pawnBytes << " bytes for pawn hash" << std::endl;
+    hashTable = new Hash(static_cast<long>(hashBytes), 4);
+    pawnHashTable = new PHash(static_cast<long>(pawnBytes));
     std::cout << "#Board ready" << std::endl;
 }
 
@@ -31,6 +39,7 @@ void Board::initPositionData() {
     epSquare = 0;
     gamePly = 0;
     recordBase = 0;
+    nullMoves = 0;
     halfmoveClock = 0;
     irreversibleCount = 0;
     hashTable->clear();
@@ -64,12 +73,12 @@ void Board::loadInitialPosition(ByteBoard& bb) {
 }
 
 void Board::ensureRecordRoom() {
-    // The search needs up to MAX_PLY / 2 plies above the game; keep the last
-    // entries that repetition detection can still look at.
-    constexpr int limit = MAX_PLY / 2, keep = MAX_PLY / 4;
-    int n = recordCount();
-    if (n <= limit) return;
-    int drop = n - keep;
+    // No game under the fifty-move rule comes near MAX_GAME_PLY; one that
+    // goes past it drops its oldest plies in a block, so take-back stops there.
+    constexpr int keep = MAX_GAME_PLY - 1000;
+    const int n = recordCount();
+    if (n <= MAX_GAME_PLY) return;
+    const int drop = n - keep;
     std::memmove(gameRecord, gameRecord + drop, keep * sizeof(GameRecordEntry));
     std::memmove(keyHistory, keyHistory + drop, keep * sizeof(uint32_t));
     recordBase += drop;

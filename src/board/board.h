@@ -67,16 +67,18 @@ class Board {
     MoveStack stacks[MAX_PLY];
     MoveStack* genStack = nullptr;
     int historyTable[64][64] = {};
-    GameRecordEntry gameRecord[MAX_PLY];
-    uint32_t keyHistory[MAX_PLY] = {};
+    GameRecordEntry gameRecord[GAME_RECORD_SIZE];
+    uint32_t keyHistory[GAME_RECORD_SIZE] = {};
 
     // The game record holds the plies played since the last set-up: entry
     // gamePly - recordBase is the next to be written.
     int recordBase = 0;
     int recordCount() const { return gamePly - recordBase; }
-    // Keeps room in the record for a search below the current position by
-    // dropping the oldest entries of a long game (call at the game level only).
+    // Keeps room in the record for a search below the current position; only a
+    // game longer than MAX_GAME_PLY loses its oldest plies (game level only).
     void ensureRecordRoom();
+    // Null moves (passes) in the record and the search: each toggles z1.
+    int nullMoves = 0;
 
     // ---- set-up ----
     void initialize();
@@ -162,11 +164,19 @@ class Board {
     void takebackmove();
     void updateBitboards(Move m, bool undo);
     bool makeSaveMove(Move m);
-    void switchSide();
+    // Gives the move to the other side: records a pass, or removes the pass
+    // just recorded; false (nothing changed) when the side to move is in check.
+    bool switchSide();
     int repititions() const;
     bool materialRemis() const;
     void getGameStatus(int ply, bool& inCheck, bool& mate, bool& remis, RemisEnum& kind);
     bool positionLegal();
+
+    // ---- consistency (checked after every make and take-back in ZELK_CHECK_BOARD builds) ----
+    // What is inconsistent in the board, or nullptr when it is sound.
+    const char* consistencyError() const;
+    // Aborts with a message naming `where` when the board is not sound.
+    void verifyBoard(const char* where) const;
 
     // ---- attacks, pins, pseudo-legality ----
     bool isAttacked(int sq, int by) const;
@@ -255,6 +265,8 @@ class Board {
     void makeMoveT(Move m);
     template <int C>
     void takeBackT(Move m);
+    // Whether an en-passant capture onto ep is open to the side to move.
+    bool epCapturePossible(int ep) const;
     template <int C>
     void genKingEvasionsT(int ply);
     template <int C>

@@ -82,7 +82,7 @@ void Board::dumpBitBoards() const {
     std::cout << "WEITER (j/n)?  " << std::flush;
     // The first word answers; the rest of its line is not a console command.
     std::string line, answer;
-    if (!std::getline(std::cin, line)) std::cin.clear();
+    readLine(line);
     line = StringTools::trim(line);
     answer = line.substr(0, line.find_first_of(" \t"));
     if (answer != "j") return;

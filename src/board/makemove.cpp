@@ -20,8 +20,6 @@ constexpr int _castle_mask[64] = {
     13, 15, 15, 15, 12, 15, 15, 14};
 // clang-format on
 
-constexpr uint32_t NULL_MOVE_KEY = 0xCCAFFECC;
-
 // The piece set of each colour and code (code 0 is never used; it points at
 // the scratch set so that no real set could be hit).
 using SetPtr = U64 Board::*;
@@ -163,17 +161,19 @@ void Board::updateBitboards(Move m, bool undo) {
     }
 }
 
-// Keeps the record index inside the arrays whatever the callers did: a
-// record out of range is compacted (or, if broken, restarted).
-static void fixRecord(Board& b) {
-    if (b.recordCount() < 0) b.recordBase = b.gamePly;
-    if (b.recordCount() >= MAX_PLY) b.ensureRecordRoom();
-}
+#ifdef ZELK_CHECK_BOARD
+#define ZELK_VERIFY(where) verifyBoard(where)
+#else
+#define ZELK_VERIFY(where) ((void)0)
+#endif
 
 void Board::makemove(Move m) {
     int n = recordCount();
-    if (static_cast<unsigned>(n) >= static_cast<unsigned>(MAX_PLY)) {
-        fixRecord(*this);
+    // Callers keep within the record (ensureRecordRoom); this guard only
+    // keeps a broken caller from writing past it.
+    if (static_cast<unsigned>(n) >= static_cast<unsigned>(GAME_RECORD_SIZE)) {
+        if (n < 0) recordBase = gamePly;
+        ensureRecordRoom();
         n = recordCount();
     }
     GameRecordEntry& e = gameRecord[n];
@@ -188,8 +188,10 @@ void Board::makemove(Move m) {
     if (m.isNull()) {
         epSquare = 0;
         ++halfmoveClock;
+        ++nullMoves;
         z1 ^= NULL_MOVE_KEY;
         sideToMove = ColorEnum(sideToMove ^ 3);
+        ZELK_VERIFY("a null move");
         return;
     }
     if (m.has(Move::CAP | Move::PAWN)) {
@@ -200,6 +202,7 @@ void Board::makemove(Move m) {
     }
     castleRights &= _castle_mask[m.from()] & _castle_mask[m.to()];
     sideToMove == WHITE ? makeMoveT<WHITE>(m) : makeMoveT<BLACK>(m);
+    ZELK_VERIFY("makemove");
 }
 
 template <int C>
@@ -234,9 +237,12 @@ void Board::takebackmove() {
     const Move m = e.move;
     if (m.isNull()) {
         z1 ^= NULL_MOVE_KEY;
+        --nullMoves;
+        ZELK_VERIFY("taking back a null move");
         return;
     }
     sideToMove == WHITE ? takeBackT<WHITE>(m) : takeBackT<BLACK>(m);
+    ZELK_VERIFY("takebackmove");
 }
 
 bool Board::makeSaveMove(Move m) {
@@ -255,10 +261,19 @@ bool Board::makeSaveMove(Move m) {
     return true;
 }
 
-void Board::switchSide() {
-    sideToMove = ColorEnum(sideToMove ^ 3);
-    // A pass, like the null move, ends the en-passant chance: left standing it
-    // would let the side that double-stepped "capture" its own pawn.
-    epSquare = 0;
+bool Board::switchSide() {
+    // The switch is a pass in the record, so that a take-back never undoes a
+    // move as if the other side had made it; a switch right after a switch
+    // cancels it (the console plays no null move of its own otherwise).
+    const int n = recordCount();
+    if (n > 0 && gameRecord[n - 1].move.isNull()) {
+        takebackmove();
+    } else {
+        // Passing in check would leave a king to be captured.
+        if (inCheck()) return false;
+        ensureRecordRoom();
+        makemove(Move());
+    }
     gen(0, true);
+    return true;
 }

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <string>
 
+#include "core/tools.h"
+
 namespace {
 const char promLetter[4] = {'n', 'b', 'r', 'q'};
 std::string squareName(int sq) { return std::string{char('a' + (sq & 7)), char('8' - (sq >> 3))}; }
@@ -74,10 +76,7 @@ void MoveStack::dump() const {
         if ((i + 1) % 15 == 0) {  // before the 15th, 30th, ... line
             std::cout << "WEITER (j/n)? " << std::flush;
             std::string answer;
-            if (!std::getline(std::cin, answer) || answer.empty() || answer[0] != 'j') {
-                std::cin.clear();
-                break;
-            }
+            if (!readLine(answer) || answer.empty() || answer[0] != 'j') break;
         }
         std::cout << i << " - " << moves[i].toString() << ", " << moves[i].specialToString()
                   << std::endl;

@@ -42,5 +42,18 @@ inline constexpr int _piece_set_bit_mask[8] = {0, 1, 2, 4, 8, 16, 0, 0};
 inline constexpr int _piece_clear_bit_mask[8] = {0, 254, 253, 251, 247, 239, 0, 0};
 
 // Capacities of the per-ply and per-game arrays.
-constexpr int MAX_PLY = 512;    // move stacks, game record, key history
-constexpr int MAX_MOVES = 256;  // one move list; more than any legal position needs (218)
+constexpr int MAX_PLY = 512;  // move stacks of the search
+// The fifty-move rule ends every game within 11,898 plies; the record holds
+// that many game plies and a full search on top of them.
+constexpr int MAX_GAME_PLY = 12000;
+constexpr int GAME_RECORD_SIZE = MAX_GAME_PLY + MAX_PLY;
+
+// Pseudo-legal moves of one side at most, for the material a set-up accepts
+// (at most 8 pawns, promoted pieces no more than missing pawns): king with
+// castling 10, nine queens 27 each, two rooks 14, two bishops 13, two knights 8.
+constexpr int MAX_PSEUDO_MOVES = 10 + 9 * 27 + 2 * 14 + 2 * 13 + 2 * 8;
+constexpr int MAX_MOVES = 324;  // one move list
+static_assert(MAX_MOVES >= MAX_PSEUDO_MOVES, "a move list must hold every position's moves");
+
+// The null move toggles z1 with this constant.
+constexpr uint32_t NULL_MOVE_KEY = 0xCCAFFECC;

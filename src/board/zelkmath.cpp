@@ -22,3 +22,17 @@ int64_t ZelkMath::tableMemoryLimit() {
     if (pages <= 0 || pageSize <= 0) return INT64_MAX;  // unknown: only the key width limits
     return int64_t(pages) * pageSize / 2;
 }
+
+bool ZelkMath::capTableSizes(int64_t& first, int64_t& second, int64_t maxBytes) {
+    if (first < 0) first = 0;
+    if (second < 0) second = 0;
+    // Sizes are at most 2^60 each, so the sum does not overflow.
+    const int64_t sum = first + second;
+    if (sum <= maxBytes) return false;
+    const double scale = static_cast<double>(maxBytes) / static_cast<double>(sum);
+    first = static_cast<int64_t>(static_cast<double>(first) * scale);
+    second = static_cast<int64_t>(static_cast<double>(second) * scale);
+    // Rounding may leave a byte over.
+    if (first + second > maxBytes) first = maxBytes - second;
+    return true;
+}

@@ -15,6 +15,9 @@ class ZelkMath {
     // The most a hash table may take: half the physical memory, so that a
     // mistyped size cannot starve the machine.
     static int64_t tableMemoryLimit();
+    // Scales two table sizes down in proportion so that together they stay
+    // within maxBytes; true when they had to shrink.
+    static bool capTableSizes(int64_t& first, int64_t& second, int64_t maxBytes);
 
   private:
     inline static uint32_t mwc1616_x = 0x12341234;

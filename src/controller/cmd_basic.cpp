@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "controller/controller.h"
+#include "core/tools.h"
 
 void Controller::CmdQuit::execute(std::string&) { owner->status = GAMOV | CNCLD; }
 
@@ -47,8 +48,8 @@ void Controller::CmdHelp::execute(std::string& arg) {
         if (++lines % 18 == 0) {
             std::cout << std::endl << "More (y/n)?" << std::endl;
             std::string answer;
-            if (!std::getline(std::cin, answer) || answer.empty() || answer[0] != 'y') break;
+            // Through the engine's own input buffer, like every console line.
+            if (!readLine(answer) || answer.empty() || answer[0] != 'y') break;
         }
     }
-    std::cin.clear();
 }

@@ -125,7 +125,8 @@ void Controller::CmdDebugCommand::execute(std::string& arg) {
             showHashInfo(b);
             break;
         case 'S':
-            b->switchSide();
+            // A pass in check would let the king be taken; XBoard ignores this error.
+            if (!b->switchSide()) throw BadCmdException("No side switch while in check", 2);
             break;
         case 'K':
             showEvasions(b);

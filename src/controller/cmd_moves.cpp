@@ -76,21 +76,22 @@ void Controller::CmdTakeback::execute(std::string&) {
 }
 
 void Controller::CmdLoadFEN::execute(std::string& arg) {
-    Board* board = owner->board;
+    Board* b = owner->board;
     bool loaded;
     if (!arg.empty() && arg[0] == '"') {
+        // The name runs to the end of the line; a closing quote there is dropped.
         std::string name = arg.substr(1);
-        if (!name.empty()) name.pop_back();  // the closing quote
-        loaded = board->load_fen_from_file(name);
+        if (!name.empty() && name.back() == '"') name.pop_back();
+        loaded = b->load_fen_from_file(name);
     } else {
         std::string fen = arg;
-        loaded = board->load_fen(fen);
+        loaded = b->load_fen(fen);
     }
     if (!loaded) {
         out << "Error! FEN String not recognized." << std::endl;
         return;
     }
-    board->gen(0, true);
+    b->gen(0, true);
     owner->status = WAIT_MV;
     owner->updateStatus();
     owner->clock = owner->baseTime;

@@ -1,4 +1,5 @@
 // Reading "zelk.ini" into the options record at start-up.
+#include <algorithm>
 #include <iostream>
 
 #include "core/inifile.h"
@@ -18,16 +19,13 @@ std::string directoryOf(const std::string& v) { return v == " " ? std::string() 
 void echo(const char* label, const std::string& value) { std::cout << label << value << std::endl; }
 void echo(const char* label, int64_t value) { std::cout << label << value << std::endl; }
 
-// A size in bytes, or in megabytes with a trailing M; negative sizes are refused.
+// A size in bytes, or in megabytes with a trailing M; anything else, and a
+// negative size, is refused.
 void readSize(GlobalGameOptions& o, const std::string& key, int64_t& field, IniFileManager& ini) {
     std::string v;
     if (!o.readVal(key, v, ini)) return;
-    int64_t bytes = -1;
-    if (!v.empty()) {
-        char last = v.back();
-        bytes = last == 'M' || last == 'm' ? GlobalGameOptions::getDVal(v) : StringTools::toInt(v);
-    }
-    if (bytes < 0)
+    int64_t bytes;
+    if (!GlobalGameOptions::parseSize(v, bytes) || bytes < 0)
         std::cout << "ILLEGAL VALUE FOR '" << key << "' - USING DEFAULT" << std::endl;
     else
         field = bytes;
@@ -69,6 +67,30 @@ bool GlobalGameOptions::readVal(const std::string& key, std::string& value, IniF
     return false;
 }
 
+bool GlobalGameOptions::parseSize(const std::string& text, int64_t& bytes) {
+    // Sign, digits, and only with the megabyte letter a fraction: 1048576, 32M, 1.5M.
+    size_t i = 0, n = text.size();
+    const bool mega = n > 0 && (text[n - 1] == 'M' || text[n - 1] == 'm');
+    if (mega) --n;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+    if (mega && i < n && text[i] == '.')
+        for (++i; i < n && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+    if (digits == 0 || i != n) return false;
+    if (mega) {
+        bytes = getDVal(text);
+        return true;
+    }
+    // Plain bytes beyond any memory saturate instead of overflowing.
+    const bool negative = text[0] == '-';
+    int64_t v = 0;
+    for (size_t k = text[0] == '+' || negative ? 1 : 0; k < n; ++k)
+        v = v > maxSize / 10 ? maxSize : std::min<int64_t>(maxSize, v * 10 + (text[k] - '0'));
+    bytes = negative ? -v : v;
+    return true;
+}
+
 int64_t GlobalGameOptions::getDVal(std::string text) {
     if (!text.empty()) text.pop_back();  // the megabyte letter
     std::string whole = text, digits;
@@ -86,5 +108,6 @@ int64_t GlobalGameOptions::getDVal(std::string text) {
     size_t first = whole.find_first_not_of(" \t\n\r\v\f");
     bool negative = first != std::string::npos && whole[first] == '-';
     double mb = StringTools::toInt(whole) + (negative ? -fraction : fraction);
-    return static_cast<int64_t>(mb * 1024 * 1024);
+    const double b = mb * 1024 * 1024, limit = static_cast<double>(maxSize);
+    return b >= limit ? maxSize : b <= -limit ? -maxSize : static_cast<int64_t>(b);
 }

@@ -17,20 +17,27 @@ IniFileManager::IniFileManager(const std::string& name, bool verb)
 bool IniFileManager::parse() {
     stream.open(fileName);
     if (!stream.is_open()) return false;
+    const bool ok = parseStream(stream);
+    stream.close();
+    return ok;
+}
+
+bool IniFileManager::parseStream(std::istream& in) {
     section = "default";
     bool ok = true;
     std::string line;
-    for (long number = 1; std::getline(stream, line); ++number) {
+    for (long number = 1; std::getline(in, line); ++number) {
         // A file edited with CR LF line ends reads the same as one with LF.
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Editors that save UTF-8 may put a byte-order mark in front.
+        if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
         if (!parseLine(line)) {
             if (verbose) std::cout << "WARNING: PARSE ERROR IN LINE " << number << std::endl;
             ok = false;
         }
     }
     // A read error (a directory by that name, a failing disk) is no clean read.
-    if (stream.bad()) ok = false;
-    stream.close();
+    if (in.bad()) ok = false;
     return ok;
 }
 

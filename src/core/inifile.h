@@ -1,5 +1,6 @@
 #pragma once
 #include <fstream>
+#include <istream>
 #include <map>
 #include <string>
 
@@ -11,6 +12,8 @@ class IniFileManager {
 
     // Reads the whole file; false when it cannot be opened or a line is malformed.
     bool parse();
+    // Reads the lines of an open stream the same way.
+    bool parseStream(std::istream& in);
     // Reads one line; false on a parse error.
     bool parseLine(std::string line);
     // The value of a full key; false (and an empty value) when it was not stored.

@@ -27,6 +27,10 @@ class GlobalGameOptions {
     // Configuration file helpers.
     bool readVal(const std::string& key, std::string& value, IniFileManager& ini);
     static int64_t getDVal(std::string text);
+    // Reads a size: digits with an optional sign, or megabytes with an M (a
+    // fraction allowed there); false for anything else. Saturates at maxSize.
+    static bool parseSize(const std::string& text, int64_t& bytes);
+    static constexpr int64_t maxSize = int64_t(1) << 60;
 
   private:
     GlobalGameOptions();

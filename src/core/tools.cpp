@@ -1,13 +1,13 @@
 #include "core/tools.h"
 
-#include <poll.h>
 #include <sys/time.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+
+#include "core/inputreader.h"
 
 int64_t time_in_ms() {
     timeval tv;
@@ -43,17 +43,14 @@ const char* timeDateString() {
     return buf;
 }
 
-bool userInput() {
-    pollfd p{0, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP)) != 0;
-}
+bool userInput() { return InputReader::standardInput().pending(); }
 
 bool readLine(std::string& line) {
-    line.clear();
-    if (!std::getline(std::cin, line)) {
-        // A last line without a line end still counts.
-        return !line.empty();
-    }
+    InputReader& in = InputReader::standardInput();
+    if (!in.readLine(line)) return false;
+    if (in.lastLineSkipped())
+        std::cerr << "Input line longer than " << InputReader::MAX_LINE << " bytes skipped"
+                  << std::endl;
     return true;
 }
 

@@ -10,10 +10,13 @@ int64_t monotonic_ms();
 const char* dateString();
 // "hhmmssddmmyyyy" in UTC; a static buffer overwritten by the next call.
 const char* timeDateString();
-// Whether input waits on standard input, without waiting.
+// Whether input waits on standard input, without waiting: unread bytes in the
+// program's own buffer, or the descriptor readable (end of input counts).
 bool userInput();
-// Reads one line of any length from standard input (line end not stored).
-// Returns false at end of input.
+// Reads one line from standard input through the program's buffer; the line
+// end and one carriage return before it are not stored. A line longer than
+// InputReader::MAX_LINE is skipped (read as empty, with a note on standard
+// error). Returns false at end of input.
 bool readLine(std::string& line);
 
 namespace StringTools {

@@ -53,6 +53,26 @@ bool playable(const ByteBoard& bb, ColorEnum side) {
     return !attackedOnByteBoard(bb, kingSq[waiting], side);
 }
 
+// No game reaches more than 16 men of a side, more than 8 pawns, or more
+// promoted pieces than missing pawns allow; the move-list size (MAX_MOVES)
+// relies on it, and play keeps it so.
+bool reachableMaterial(const ByteBoard& bb) {
+    for (int c : {WHITE, BLACK}) {
+        int n[7] = {}, lightBishops = 0, darkBishops = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (bb.colors[s] != c || bb.pieces[s] > KING) continue;
+            ++n[bb.pieces[s]];
+            if (bb.pieces[s] == BISHOP) ++((rowOf(s) + fileOf(s)) & 1 ? darkBishops : lightBishops);
+        }
+        auto beyond = [](int have, int start) { return have > start ? have - start : 0; };
+        const int men = n[PAWN_P] + n[KNIGHT] + n[BISHOP] + n[ROOK] + n[QUEEN] + n[KING];
+        const int promoted = beyond(n[QUEEN], 1) + beyond(n[ROOK], 2) + beyond(n[KNIGHT], 2) +
+                             beyond(lightBishops, 1) + beyond(darkBishops, 1);
+        if (men > 16 || n[PAWN_P] > 8 || promoted > 8 - n[PAWN_P]) return false;
+    }
+    return true;
+}
+
 // An en-passant square needs the pawn that has just passed it; without one it
 // is dropped, since capturing a missing pawn would corrupt the board.
 int usableEpSquare(const ByteBoard& bb, int ep, ColorEnum side) {
@@ -73,7 +93,7 @@ bool Board::load_fen(std::string& fen) {
     int ep = 0, halfmove = 0, castle = 0, moveNumber = 0;
     ColorEnum side = WHITE;
     if (!Notation::load_fen(fen, bb, ep, halfmove, castle, moveNumber, side)) return false;
-    if (!playable(bb, side)) return false;
+    if (!playable(bb, side) || !reachableMaterial(bb)) return false;
     ep = usableEpSquare(bb, ep, side);
 
     castleRights = castle;
@@ -81,6 +101,7 @@ bool Board::load_fen(std::string& fen) {
     halfmoveClock = halfmove;
     gamePly = moveNumber;
     recordBase = gamePly;  // nothing recorded before the set-up belongs to this game
+    nullMoves = 0;
     sideToMove = side;
     whiteCastled = blackCastled = false;
     irreversibleCount = 0;
@@ -107,7 +128,13 @@ bool Board::load_fen_from_file(const std::string& fileName) {
         return false;
     }
     out << "OK." << std::endl;
+    // Only the first line counts, and a FEN needs under 100 characters: a
+    // longer line (a file of zeros, a device) is refused after this many.
+    constexpr size_t maxLine = 1024;
     std::string line;
-    std::getline(in, line);
+    char c;
+    while (line.size() <= maxLine && in.get(c) && c != '\n') line += c;
+    if (line.size() > maxLine) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return load_fen(line);
 }

@@ -28,7 +28,9 @@ int pieceCode(char c) {
 bool Notation::load_fen(std::string& fen, ByteBoard& bb, int& epSquare, int& halfmoveClock,
                         int& castleRights, int& moveNumber, ColorEnum& side) {
     fen = StringTools::trim(fen);
-    const std::string s = fen.substr(0, 255);  // the work buffer holds 255 characters
+    // No FEN comes near 255 characters; a longer text is refused, not cut.
+    if (fen.size() > 255) return false;
+    const std::string& s = fen;
     size_t i = 0;
     auto at = [&](size_t k) { return k < s.size() ? s[k] : '\0'; };
 
@@ -108,5 +110,6 @@ bool Notation::load_fen(std::string& fen, ByteBoard& bb, int& epSquare, int& hal
     int n = 0;
     if (!readNumber(s, i, n)) return false;
     moveNumber = n > 0 ? n - 1 : 0;
-    return true;
+    // The text is trimmed: anything left after the move number is junk.
+    return i == s.size();
 }

@@ -106,3 +106,33 @@ TEST(BBTablesTest, BitScanTables) {
 }
 
 }  // namespace
+
+#include "board/zelkmath.h"
+
+namespace {
+
+// The two hash tables together stay within the memory limit, in proportion.
+TEST(ZelkMathTest, TableSizesAreCappedTogether) {
+    struct Case {
+        int64_t hash, pawn, limit, hashOut, pawnOut;
+        bool capped;
+    };
+    const int64_t G = int64_t(1) << 30;
+    const Case cases[] = {
+        {20000000, 4000000, 12 * G, 20000000, 4000000, false},
+        {12 * G, 0, 12 * G, 12 * G, 0, false},
+        {12 * G, 12 * G, 12 * G, 6 * G, 6 * G, true},
+        {30 * G, 10 * G, 8 * G, 6 * G, 2 * G, true},
+        {int64_t(1) << 60, int64_t(1) << 60, 4 * G, 2 * G, 2 * G, true},
+        {-5, 100, 50, 0, 50, true},
+    };
+    for (const Case& c : cases) {
+        int64_t h = c.hash, p = c.pawn;
+        EXPECT_EQ(ZelkMath::capTableSizes(h, p, c.limit), c.capped) << c.hash << " " << c.pawn;
+        EXPECT_EQ(h, c.hashOut) << c.hash << " " << c.pawn;
+        EXPECT_EQ(p, c.pawnOut) << c.hash << " " << c.pawn;
+        EXPECT_LE(h + p, c.limit);
+    }
+}
+
+}  // namespace

@@ -297,12 +297,19 @@ TEST_F(GameStatusTest, MaterialDraws) {
         bool draw;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},    {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", true},
-        {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", true},   {"4kn2/8/8/8/8/8/8/4K3 w - - 0 1", true},
-        {"4kb2/8/8/8/8/8/8/4K3 w - - 0 1", true},   {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", true},
-        {"3nkn2/8/8/8/8/8/8/4K3 w - - 0 1", true},  {"4k3/8/8/8/8/8/8/3BKN2 w - - 0 1", false},
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false}, {"4kn2/8/8/8/8/8/8/4KN2 w - - 0 1", false},
-        {"4k3/8/8/8/8/8/8/3RK3 w - - 0 1", false},  {"3bkb2/8/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", true},
+        {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", true},
+        {"4kn2/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"4kb2/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        // Two knights cannot force mate, but a mate can still arise: the game goes on.
+        {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", false},
+        {"3nkn2/8/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/3BKN2 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},
+        {"4kn2/8/8/8/8/8/8/4KN2 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/3RK3 w - - 0 1", false},
+        {"3bkb2/8/8/8/8/8/8/4K3 w - - 0 1", false},
     };
     for (const Case& c : cases) {
         setFen(c.fen);

@@ -132,17 +132,29 @@ Allocating  32 kBytes for hash ... OK
 Allocating  3072 kBytes for pawn hash ... OK
 R
 
-# Plain bytes, a negative fraction of a megabyte, text without digits.
-printf '[Hash]\nSize = 100000 bytes\n[PawnHash]\nSize = -0.5M\n' >zelk.ini
+# Plain bytes, a negative fraction of a megabyte, a signed size, the smallest table.
+printf '[Hash]\nSize = 100000\n[PawnHash]\nSize = -0.5M\n' >zelk.ini
 run quit
 report | grep -qxF "Hash.Size                  = 100000" || fail "plain bytes"
 report | grep -qxF "Allocating  64 kBytes for hash ... OK" || fail "plain bytes table"
 report | grep -qxF "ILLEGAL VALUE FOR 'PawnHash.Size' - USING DEFAULT" || fail "-0.5M accepted"
-printf '[Hash]\nSize = lots\n[PawnHash]\nSize = +30000\n' >zelk.ini
+printf '[Hash]\nSize = 0\n[PawnHash]\nSize = +30000\n' >zelk.ini
 run quit
-report | grep -qxF "Hash.Size                  = 0" || fail "size without digits"
 report | grep -qxF "Allocating  16 kBytes for hash ... OK" || fail "smallest table"
 report | grep -qxF "Allocating  24 kBytes for pawn hash ... OK" || fail "signed plain size"
+# Anything but a number with an optional M is refused, not read by its leading digits.
+for size in lots "100000 bytes" 1e30 16MB 0x100000 "" 1.5 "3 M" M .M; do
+    printf '[Hash]\nSize = %s\n[PawnHash]\nSize = %s\n' "$size" "$size" >zelk.ini
+    run quit
+    report | grep -qxF "ILLEGAL VALUE FOR 'Hash.Size' - USING DEFAULT" || fail "size '$size' accepted"
+    report | grep -qxF "Hash.Size                  = 20000000" || fail "size '$size': default lost"
+    report | grep -qxF "PawnHash.Size              = 4000000" || fail "pawn size '$size': default lost"
+done
+# A byte-order mark in front of the first line is no parse error.
+printf '\xEF\xBB\xBF[Hash]\nSize = 1M\n' >zelk.ini
+run quit
+report | grep -q "PARSE ERROR" && fail "byte-order mark read as a parse error"
+report | grep -qxF "Hash.Size                  = 1048576" || fail "byte-order mark: first section lost"
 # The commented zelk.ini that `make run` puts in run/ states every default.
 cp "$DATA/../../zelk.ini" zelk.ini
 run quit

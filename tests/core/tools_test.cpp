@@ -90,3 +90,95 @@ TEST(ToolsTest, UserInputPollsWithoutConsuming) {
 }
 
 }  // namespace
+
+#include "core/inputreader.h"
+
+namespace {
+
+// A pipe that stands in for standard input while the test runs.
+class StdinPipe {
+  public:
+    StdinPipe() : saved(dup(0)) {
+        EXPECT_EQ(pipe(fds), 0);
+        dup2(fds[0], 0);
+    }
+    ~StdinPipe() {
+        dup2(saved, 0);
+        close(saved);
+        close(fds[0]);
+        if (fds[1] >= 0) close(fds[1]);
+    }
+    void write(const std::string& s) {
+        ASSERT_EQ(::write(fds[1], s.data(), s.size()), ssize_t(s.size()));
+    }
+    void close_writer() {
+        close(fds[1]);
+        fds[1] = -1;
+    }
+
+  private:
+    int saved, fds[2];
+};
+
+TEST(InputReaderTest, LinesWithoutLineEndsAndOneCarriageReturn) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string text = "d\r\nundo\r\r\n\nm e2e4\r\nlast";
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+    close(fds[1]);
+    InputReader in(fds[0]);
+    std::string line;
+    for (const char* want : {"d", "undo\r", "", "m e2e4", "last"}) {
+        ASSERT_TRUE(in.readLine(line));
+        EXPECT_EQ(line, want);
+    }
+    EXPECT_FALSE(in.readLine(line));
+    EXPECT_TRUE(in.pending());  // end of input counts as waiting input
+    EXPECT_FALSE(in.readLine(line));
+    close(fds[0]);
+}
+
+TEST(InputReaderTest, OverlongLinesAreSkippedWhole) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    InputReader in(fds[0]);
+    // Written from a second thread of control: the pipe holds far less.
+    if (fork() == 0) {
+        close(fds[0]);
+        std::string big(InputReader::MAX_LINE + 70000, 'x');
+        big += "\nnext\n";
+        (void)!write(fds[1], big.data(), big.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string line;
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_TRUE(in.lastLineSkipped());
+    EXPECT_EQ(line, "");
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_FALSE(in.lastLineSkipped());
+    EXPECT_EQ(line, "next");
+    close(fds[0]);
+}
+
+// The poll that ends a search sees what the reader has buffered but not
+// handed out, though the system has nothing left to read.
+TEST(InputReaderTest, UserInputSeesBufferedLines) {
+    StdinPipe p;
+    std::string line;
+    p.write("go\nstop\n");
+    ASSERT_TRUE(readLine(line));
+    EXPECT_EQ(line, "go");
+    EXPECT_TRUE(userInput());
+    ASSERT_TRUE(readLine(line));
+    EXPECT_EQ(line, "stop");
+    EXPECT_FALSE(userInput());
+    p.write("quit\r\n");
+    EXPECT_TRUE(userInput());
+    ASSERT_TRUE(readLine(line));
+    EXPECT_EQ(line, "quit");
+    p.close_writer();
+    EXPECT_TRUE(userInput());
+}
+
+}  // namespace

@@ -14,8 +14,11 @@ std::string fenWithCounts(int pawns, int officers) {
     sq[E1] = 'K', sq[E8] = 'k';
     const int whiteOfficers[] = {A1, B1, C1, D1, F1, G1, H1, A4, B4};
     const int blackOfficers[] = {A8, B8, C8, D8, F8, G8, H8, A5, B5};
+    // The home pieces first, so that every count is material a game can reach.
+    const char kinds[] = "RNBQBNRNN";
     for (int i = 0; i < officers - 2; ++i)
-        sq[i % 2 ? blackOfficers[i / 2] : whiteOfficers[i / 2]] = i % 2 ? 'n' : 'N';
+        sq[i % 2 ? blackOfficers[i / 2] : whiteOfficers[i / 2]] =
+            i % 2 ? char(kinds[i / 2] + 32) : kinds[i / 2];
     for (int i = 0; i < pawns; ++i) sq[i % 2 ? A7 + i / 2 : A2 + i / 2] = i % 2 ? 'p' : 'P';
     std::string fen;
     for (int row = 0; row < 8; ++row) {

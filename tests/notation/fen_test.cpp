@@ -39,7 +39,6 @@ TEST(FenTest, AcceptedTexts) {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0", WHITE, 15, 0, 0, 0},
         {"rnbqkbnr/pppppppp/44/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", WHITE, 15, 0, 0, 0},
         {"  \t8/8/4Pk2/8/1K1N4/2N2b2/8/8 w - - 0 1 \t", WHITE, 0, 0, 0, 0},
-        {"8/8/8/8/8/8/8/K6k w - - 0 1 bm Kb2; id \"x\";", WHITE, 0, 0, 0, 0},
         {"8/8/8/8/8/8/8/K6k b - h1 99999999999999 99999999999999", BLACK, 0, 63, 1000000000,
          999999999},
     };
@@ -84,9 +83,15 @@ TEST(FenTest, RejectedTexts) {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
+        // Junk after the move number.
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1xyz",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 extra",
+        "8/8/8/8/8/8/8/K6k w - - 0 1 bm Kb2; id \"x\";",
     };
     for (const char* fen : cases) EXPECT_FALSE(parse(fen).ok) << fen;
     EXPECT_FALSE(parse(std::string(10000, '8')).ok);
+    // A valid FEN padded past the 255-character buffer is refused, not cut.
+    EXPECT_FALSE(parse(std::string(kStart) + std::string(250, ' ') + "junk").ok);
 }
 
 TEST(BoardFenTest, SetUpInstallsThePosition) {
@@ -140,8 +145,17 @@ TEST(BoardFenTest, RefusesPositionsTheBoardCannotPlay) {
         "k7/8/8/8/8/8/8/R6K w - - 0 1",     // black in check with white to move
         "k7/1P6/8/8/8/8/8/7K w - - 0 1",    // the same by a pawn
         "4k3/8/8/8/8/8/8/4K2r w - - 0 1 ",  // white in check, white to move: fine
+        // Material no game reaches: it would overflow the move list.
+        "QQQQQQnk/Q4Qpp/Q5QQ/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQQ w - - 0 1",  // 27 queens
+        "4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1",                   // nine pawns
+        "4k3/8/8/8/8/8/PPPPPPPP/1NN1K1N1 w - - 0 1",               // three knights, no pawn missing
+        "4k3/8/8/8/8/8/PPPPPPPP/B1B1K3 w - - 0 1",                 // two dark bishops likewise
+        "4k3/8/8/8/8/8/1PPPPPPP/B1B1K3 w - - 0 1",                 // one pawn missing: fine
+        "QQQQ1QQQ/QQ6/k7/8/8/8/8/4K3 b - - 0 1",                   // nine queens, no pawn: fine
+        "qqqqqqqq/qq6/8/8/8/8/8/K3k3 w - - 0 1",                   // ten black queens
     };
-    const bool accepted[] = {false, true, false, false, false, false, false, false, true};
+    const bool accepted[] = {false, true,  false, false, false, false, false, false,
+                             true,  false, false, false, false, true,  true,  false};
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::string fen = cases[i];
         EXPECT_EQ(Board::board.load_fen(fen), accepted[i]) << cases[i];

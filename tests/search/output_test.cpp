@@ -30,7 +30,7 @@ struct Mode {
     ~Mode() { o->xboardMode = xboard, o->post = post; }
 };
 
-const char* MIDDLEGAME = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
+const char* MIDDLEGAME = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R1BQK2R w KQ - 0 8";
 
 TEST(ThinkingOutputTest, ConsoleLinesHaveTheFixedColumns) {
     Mode m(0, true);
@@ -60,7 +60,7 @@ TEST(ThinkingOutputTest, ConsoleLinesHaveTheFixedColumns) {
 
 TEST(ThinkingOutputTest, BlackMoveNumberAndMarksOfTheFirstLine) {
     Mode m(0, true);
-    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R b KQ - 0 7");
+    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R1BQK2R b KQ - 0 7");
     const auto r = search(2);
     const auto ls = lines(r.output);
     ASSERT_FALSE(ls.empty());

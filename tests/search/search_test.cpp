@@ -199,7 +199,7 @@ TEST(SearchTest, TacticsAtFixedDepth) {
 namespace {
 
 TEST(SearchTest, FailLowReSearchUsesItsOwnWindow) {
-    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R1BQK2R w KQ - 0 8");
     Board& b = Board::board;
     Search s(&b);
     s.pollInput = false;
@@ -258,7 +258,7 @@ TEST(SearchTest, DeepPlyStaysInsideTheArrays) {
 namespace {
 
 TEST(SearchTest, PonderPlaysTheExpectedReplyAndTakesItBack) {
-    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    setUp("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R1BQK2R w KQ - 0 8");
     Board& b = Board::board;
     Search s(&b);
     s.pollInput = false;

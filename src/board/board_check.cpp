@@ -1,0 +1,107 @@
+// The whole-board consistency check: every redundant part of the position
+// recomputed from the piece sets and compared.
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/board.h"
+#include "eval/phash.h"
+#include "search/hash.h"
+
+using T = BBTables;
+
+namespace {
+
+// The three rotated layouts of a set, bit by bit.
+void rotated(U64 set, U64& r90, U64& r45, U64& r45a) {
+    r90 = r45 = r45a = 0;
+    for (; set; set &= set - 1) {
+        const int s = lsb(set);
+        r90 |= T::bbmask90C[s];
+        r45 |= T::bbmask45C[s];
+        r45a |= T::bbmask45AC[s];
+    }
+}
+
+}  // namespace
+
+const char* Board::consistencyError() const {
+    if (sideToMove != WHITE && sideToMove != BLACK) return "side to move is no colour";
+
+    const U64 w[6] = {wPawns, wKnights, wBishops, wRooks, wQueens, wKing};
+    const U64 b[6] = {bPawns, bKnights, bBishops, bRooks, bQueens, bKing};
+    U64 wu = 0, bu = 0;
+    for (int k = 0; k < 6; ++k) {
+        if (wu & w[k]) return "two white piece sets share a square";
+        if (bu & b[k]) return "two black piece sets share a square";
+        wu |= w[k];
+        bu |= b[k];
+    }
+    if (wu != wPieces) return "wPieces is not the union of the white piece sets";
+    if (bu != bPieces) return "bPieces is not the union of the black piece sets";
+    if (wPieces & bPieces) return "a square holds a white and a black piece";
+
+    U64 r90, r45, r45a;
+    rotated(wPieces, r90, r45, r45a);
+    if (r90 != wPiec90C || r45 != wPiec45C || r45a != wPiec45AC)
+        return "a rotated white set differs from wPieces";
+    rotated(bPieces, r90, r45, r45a);
+    if (r90 != bPiec90C || r45 != bPiec45C || r45a != bPiec45AC)
+        return "a rotated black set differs from bPieces";
+
+    if (whiteKingSq < 0 || whiteKingSq > 63 || wKing != T::bbmask[whiteKingSq])
+        return "white king set and king square disagree";
+    if (blackKingSq < 0 || blackKingSq > 63 || bKing != T::bbmask[blackKingSq])
+        return "black king set and king square disagree";
+    if ((wPawns | bPawns) & (T::rankmask[0] | T::rankmask[7])) return "a pawn on a back rank";
+
+    // The square-array view: each square holds at most one piece, and it is
+    // the one the piece sets name (disjoint sets above make that so).
+    ByteBoard bb;
+    initByteBoardFromBitBoards(bb);
+    int men[3] = {0, 0, 0};
+    for (int s = 0; s < 64; ++s) ++men[bb.colors[s]];
+    if (men[WHITE] != popCount(wPieces) || men[BLACK] != popCount(bPieces))
+        return "byte board and piece sets disagree";
+
+    int nW = 1, nB = 1, mat = 0, wSet = 0, bSet = 0;
+    for (int p = PAWN_P; p <= QUEEN; ++p) {
+        const int cw = popCount(w[p - 1]), cb = popCount(b[p - 1]);
+        if (whiteCount[p] != cw) return "whiteCount differs from the piece sets";
+        if (blackCount[p] != cb) return "blackCount differs from the piece sets";
+        nW += cw;
+        nB += cb;
+        mat += (cw - cb) * _piece_val[p];
+        if (cw) wSet |= _piece_set_bit_mask[p];
+        if (cb) bSet |= _piece_set_bit_mask[p];
+    }
+    if (nW != nWhitePieces || nB != nBlackPieces) return "piece counts differ from the piece sets";
+    if (mat != material) return "material differs from the piece sets";
+    if (wSet != whitePieceSet || bSet != blackPieceSet) return "piece-set masks differ";
+
+    const uint32_t pass = (nullMoves & 1) ? NULL_MOVE_KEY : 0;
+    if (z1 != (hashTable->z1_value(bb.pieces, bb.colors) ^ pass)) return "z1 differs from scratch";
+    if (z2 != hashTable->z2_value(bb.pieces, bb.colors)) return "z2 differs from scratch";
+    if (zp1 != pawnHashTable->zp1_value(bb.pieces, bb.colors)) return "zp1 differs from scratch";
+    if (zp2 != pawnHashTable->zp2_value(bb.pieces, bb.colors)) return "zp2 differs from scratch";
+
+    if (castleRights < 0 || castleRights > 15) return "castling rights out of range";
+    if (epSquare != 0) {
+        // The pawn that has just passed ep stands in front of it, ep is empty.
+        const bool whiteMoved = sideToMove == BLACK;
+        if (epSquare < 0 || epSquare > 63 || rowOf(epSquare) != (whiteMoved ? 5 : 2))
+            return "en-passant square on a wrong rank";
+        const U64 pawn = T::bbmask[whiteMoved ? epSquare - 8 : epSquare + 8];
+        if (!((whiteMoved ? wPawns : bPawns) & pawn) || (occupied() & T::bbmask[epSquare]))
+            return "en-passant square without the pawn that passed it";
+    }
+    if (halfmoveClock < 0 || irreversibleCount < 0) return "a negative counter";
+    if (recordCount() < 0 || recordCount() > GAME_RECORD_SIZE) return "game record out of range";
+    return nullptr;
+}
+
+void Board::verifyBoard(const char* where) const {
+    if (const char* why = consistencyError()) {
+        std::fprintf(stderr, "Board check failed after %s: %s\n", where, why);
+        std::abort();
+    }
+}
