@@ -15,7 +15,7 @@
 namespace {
 
 constexpr size_t maxLines = 16, maxLineLength = 300;
-constexpr int maxNodes = 200;
+constexpr int maxNodes = 64;
 
 // "go" without the words that wait for the GUI, with a node limit of at most maxNodes.
 std::string bounded(const std::string& line) {
