@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
+#include "search/search.h"
 #include "xboard/xboard.h"
 
 using XB = XBoardInterface;
@@ -101,7 +102,15 @@ void XB::XB_analyze::execute(const char*) { owner->state = STATE_ANALYZE; }
 void XB::XB_undo::execute(const char*) { owner->takeBack(1); }
 void XB::XB_remove::execute(const char*) { owner->takeBack(2); }
 
-void XB::XB_hint::execute(const char*) {}
+void XB::XB_hint::execute(const char*) {
+    // Only a reply that is legal here: the last search may belong to another position.
+    const Search* search = Controller::controller.search;
+    Board& b = Board::board;
+    if (!search->hasPonderMove || !b.makeSaveMove(search->ponderMove)) return;
+    b.takebackmove();
+    b.gen(0, true);
+    out << "Hint: " << search->ponderMove.toString() << std::endl;
+}
 
 void XB::XB_exit::execute(const char*) {
     if (owner->state == STATE_ANALYZE) owner->state = STATE_FORCE;

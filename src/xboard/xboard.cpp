@@ -80,14 +80,21 @@ Move lastMove() {
 
 XBoardInterface::XBoardInterface() {
     commands.clear();
-    // The front end must see every line at once, and the input poll every byte
-    // that has arrived.
+    // The front end must see every line as soon as it ends (also the thinking
+    // lines written straight to standard output), and no stream buffer may hide
+    // waiting input from the poll (the line reader keeps a buffer of its own
+    // that the poll sees).
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-    std::cout.setf(std::ios::unitbuf);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     builtCmdTable();
+    reset();
+}
+
+void XBoardInterface::reset() {
     state = STATE_FORCE;
     engineColour = BLACK;
+    pending.clear();
+    hasPending = inputEnded = false;
 }
 
 XBoardInterface::~XBoardInterface() {

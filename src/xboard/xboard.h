@@ -34,6 +34,8 @@ class XBoardInterface {
     void run();
     // One pass of the loop for a line that has been read; false once the loop is to end.
     bool processLine(const std::string& line);
+    // Back to the state after construction: force mode, engine black, nothing read ahead.
+    void reset();
 
     // ---- reading a line ----
     // Whether the line starts like a coordinate move (e2e4, e7e8q).

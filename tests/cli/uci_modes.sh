@@ -15,7 +15,8 @@ printf '%s\n' uci "position fen $P" "go depth 5" | timeout 20 "$ZELK" -uci >uci.
 cp zelk.log uci.log
 
 c=$(console_line console.out 5)
-x=$(grep -E '^5 -?[0-9]+ [0-9]+ [0-9]+ ' xboard.out | tail -1 | cut -d' ' -f4)
+# The engine's own search, not the pondering after its move.
+x=$(sed '/^move /q' xboard.out | grep -E '^5 -?[0-9]+ [0-9]+ [0-9]+ ' | tail -1 | cut -d' ' -f4)
 u=$(grep '^info depth 5 ' uci.out | tail -1 | sed 's/.* nodes \([0-9]*\) .*/\1/')
 cn=$(echo "$c" | awk '{ print $2 }')
 [ -n "$cn" ] && [ "$cn" = "$x" ] && [ "$cn" = "$u" ] ||

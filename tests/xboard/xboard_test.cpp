@@ -129,7 +129,7 @@ TEST(XBoardTest, StateTable) {
     EXPECT_EQ(Board::board.sideToMove, WHITE);
 }
 
-TEST(XBoardTest, DISABLED_SettingsAndTimeCommands) {
+TEST(XBoardTest, SettingsAndTimeCommands) {
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     start(XB::STATE_NEW_GAME);
     exec("easy");

@@ -1,0 +1,65 @@
+// A short sequence of XBoard protocol lines, one per input line, through the
+// protocol loop from a new game. Every search ends after a few dozen nodes:
+// standard input is at its end (which ends searches at their first time check),
+// the checks come every 64 nodes, and the clock settings are put back after each
+// line so that no budget brings back the larger check interval of short searches.
+#include <cstdint>
+#include <string>
+
+#include "board/board.h"
+#include "controller/controller.h"
+#include "core/options.h"
+#include "fuzz_util.h"
+#include "search/search.h"
+#include "xboard/xboard.h"
+
+namespace {
+
+constexpr size_t maxLines = 16, maxLineLength = 300;
+
+void boundSearches() {
+    Controller& ctl = Controller::controller;
+    ctl.search->nodeMask = 63;
+    ctl.timeMode = 1;
+    ctl.movesPerControl = 40;
+    ctl.baseTime = 300000;
+    ctl.increment = 0;
+    ctl.clock = 300000;
+    ctl.movesLeft = 40;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quiet();
+    GlobalGameOptions::getHandle()->xboardMode = 1;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    XBoardInterface& xb = XBoardInterface::snglInstance;
+    GlobalGameOptions* opts = GlobalGameOptions::getHandle();
+    opts->ponder = opts->post = true;
+    xb.reset();
+    xb.console("new");
+    boundSearches();
+    size_t start = 0;
+    for (size_t n = 0; n < maxLines && start <= input.size(); ++n) {
+        size_t end = input.find('\n', start);
+        if (end == std::string::npos) end = input.size();
+        std::string line = input.substr(start, std::min(end - start, maxLineLength));
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool goesOn = xb.processLine(line);
+        fuzz::checkBoard(input);
+        const int s = xb.state;
+        if (s != XBoardInterface::STATE_WAITING && s != XBoardInterface::STATE_PLAYING &&
+            s != XBoardInterface::STATE_FORCE && s != XBoardInterface::STATE_ANALYZE &&
+            s != XBoardInterface::STATE_NEW_GAME && s != XBoardInterface::STATE_QUIT)
+            fuzz::failure("state " + std::to_string(s), input);
+        if (!goesOn) break;
+        boundSearches();
+    }
+    return 0;
+}
