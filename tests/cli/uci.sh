@@ -63,6 +63,14 @@ expect_proto "${HANDSHAKE[@]}" \
 grep -qxF '[UCI]-->isready' zelk.log || fail "input trace in the log"
 grep -qxF 'readyok' zelk.log || fail "answers in the log"
 
+# With logging off the console output goes nowhere, the protocol is the same.
+printf '[General]\nLogging = 0\n' >zelk.ini
+urun -uci uci "position startpos moves e2e4" "setoption name Clear Hash" isready quit
+norm_hash
+expect_proto "${HANDSHAKE[@]}" readyok
+[ -s zelk.log ] && fail "log written with logging off"
+rm zelk.ini
+
 # End of input ends the program with status 0; hostile input does not crash it.
 long=$(head -c 200000 /dev/zero | tr '\0' 'e')
 garbage=$(printf 'position \x01\xff\xfe startpos moves e2e4\x80')
