@@ -68,8 +68,20 @@ void showEvasions(Board* b) {
     b->gen(0, true);
 }
 
-// The moves with their SAN, ordering score, killer mark and exchange value.
-void showMoves(Board* b) {
+// The book count of the position after a move, or -1. The book is asked
+// even when the game does not use it.
+int bookCount(Controller* c, Move m) {
+    Board* b = c->board;
+    b->makemove(m);
+    BookRecord rec = BookRecord::of(b->z1, b->z2, b->sideToMove == BLACK);
+    const bool found = c->book.findPosition(rec);
+    b->takebackmove();
+    return found ? rec.count : -1;
+}
+
+// The moves with their SAN, book count, ordering score, killer mark and exchange value.
+void showMoves(Controller* c) {
+    Board* b = c->board;
     b->gen(0, true);
     std::cout << "MOVES" << std::endl;
     MoveStack& st = b->stacks[0];
@@ -77,7 +89,11 @@ void showMoves(Board* b) {
         const Move m = st.moves[i];
         // move_to_san may regenerate lists of other plies, never this one.
         std::cout << m.toString() << "  " << Notation::move_to_san(m, b);
-        std::cout << "       ";  // no book count without a book
+        const int count = bookCount(c, m);
+        if (count >= 0)
+            std::cout << " [BOOK: " << count << "]";
+        else
+            std::cout << "       ";
         std::cout << " SCORE=" << st.scores[i];
         if (st.killer1.sameAs(m) || st.killer2.sameAs(m)) std::cout << " [KILLER]";
         if (m.has(Move::CAP)) std::cout << "  -> see_val = " << b->see(m);
@@ -132,7 +148,7 @@ void Controller::CmdDebugCommand::execute(std::string& arg) {
             showEvasions(b);
             break;
         case 'm':
-            showMoves(b);
+            showMoves(owner);
             break;
         case 'i':
             instantMove(owner);

@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
+#include "eval/kedb.h"
 #include "search/search.h"
 
 PGN_Parser* Controller::pgnParser = nullptr;
@@ -21,6 +22,7 @@ Controller::Controller() {
     board = &Board::board;
     search = new Search(board);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (GlobalGameOptions::getHandle()->loadKEDB) KEDB::kedbObject.load_db();
     std::cout << "#Controller ready." << std::endl;
 }
 
@@ -66,12 +68,7 @@ void Controller::builtCommandTable() {
 void Controller::initSettings() {
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     useBook = opts->useBook;
-    if (useBook) {
-        std::string path = opts->bookDirectory + opts->standardBookName;
-        // No book reader in this build yet: the book stays off.
-        std::cout << "Error" << std::endl << "Could not load opening book " << path << std::endl;
-        useBook = false;
-    }
+    if (useBook) loadBook(opts->standardBookName, std::cout);
     baseTime = 300000;
     movesPerControl = 40;
     timeMode = 1;

@@ -1,9 +1,11 @@
 #pragma once
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "board/move.h"
+#include "notation/book.h"
 
 class Board;
 class Search;
@@ -57,16 +59,22 @@ class Controller {
     void dumpGameStatus() const;
     // Whether the side to move has a legal move (else nothing is searched or played).
     bool hasLegalMove() const;
-    // A book move for the position, or the null move.
-    Move randomBookMove(bool random);
     // Search time for the next engine move: the time-control rule as such,
     // and the budget actually used (capped so the clock cannot run out).
     int64_t baseBudget() const;
     int64_t timeBudget() const;
     static constexpr int64_t CLOCK_MARGIN = 100;
 
+    // ---- opening book ----
+    // Opens bookDirectory + name as the book and reports on the stream;
+    // useBook becomes whether it opened.
+    bool loadBook(const std::string& name, std::ostream& report);
+    // A legal book move of the position, weighted by the counts, or the null move.
+    Move randomBookMove(bool weighted);
+
     std::map<std::string, Command*> commands;
     int status = WAIT_GAME;
+    Book book;
     bool useBook = false;
     int timeMode = 1;
     int movesPerControl = 40;

@@ -10,17 +10,15 @@ TeeStream::TeeStream()
     rdbuf(&buf);
 }
 
+// A log that fails (full disk, removed folder) must not silence the console:
+// its errors are ignored and standard output decides the result.
 int TeeBuf::overflow(int c) {
-    if (toFile) {
-        if (c == EOF) return 0;
-        if (fileBuf->sputc(static_cast<char>(c)) == EOF) return EOF;
-    } else if (c == EOF) {
-        return 0;
-    }
+    if (c == EOF) return 0;
+    if (toFile) fileBuf->sputc(static_cast<char>(c));
     return std::cout.rdbuf()->sputc(static_cast<char>(c));
 }
 
 int TeeBuf::sync() {
-    if (toFile && fileBuf->pubsync() == -1) return -1;
+    if (toFile) fileBuf->pubsync();
     return std::cout.rdbuf()->pubsync();
 }

@@ -22,7 +22,9 @@ class TeeStream : public std::ostream {
     TeeStream();
     std::ofstream logFile;  // lines meant for the log only go straight here
     TeeBuf buf;
-    void setToFile(bool on) { buf.toFile = on; }
+    // Mirroring needs a log file that could be opened; without one the
+    // console still gets everything.
+    void setToFile(bool on) { buf.toFile = on && logFile.is_open(); }
     bool toFile() const { return buf.toFile; }
 };
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "board/board.h"
+#include "eval/recog.h"
 
 Eval::Eval() {
     std::cout << "#Initializing Eval" << std::endl;
@@ -45,10 +46,14 @@ int Eval::king_eval(const Board* b, const int* table) {
     return table[b->whiteKingSq] - table[b->blackKingSq ^ 56];
 }
 
-int Eval::recognize(const Board*, int& score) {
-    // Endgame recognizers plug in here; until then there is no verdict.
+int Eval::recognize(const Board* b, int& score) {
     score = 0;
-    return REC_NONE;
+    RecogTable::Recognizer* r = RecogTable::recTableObject.lookup(b);
+    // A side in check may be mated: the material verdict would hide it.
+    if (!r || b->inCheck()) return REC_NONE;
+    const int result = r->execute(b);
+    score = r->score;
+    return result;
 }
 
 template <int P>

@@ -4,6 +4,8 @@ DATA="$2"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
+# The KPK database the engine would otherwise build at every first start here.
+[ -f "$DATA/kedb.kpk" ] && cp "$DATA/kedb.kpk" .
 failures=0
 
 fail() {

@@ -14,4 +14,9 @@ grep -qxF "Bye." zelk.log || fail "goodbye not logged"
 # The console itself shows no echo of the typed line.
 grep -qxF "d" out && fail "typed line echoed on the console"
 grep -q "^#Initializing board" out || fail "start-up lines on the console"
+# A log that cannot be created leaves the console working.
+rm -f zelk.log && mkdir zelk.log
+run "d" "quit"
+grep -qF "WHITE TO MOVE  No# 0" out || fail "no board without a log file"
+grep -qxF "Bye." norm || fail "no goodbye without a log file"
 finish
