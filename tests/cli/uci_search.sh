@@ -163,6 +163,23 @@ elapsed=$(($(ms) - t0))
 [ "$elapsed" -lt 700 ] || fail "black's clock: $elapsed ms"
 finish_engine
 
+# OwnBook: a book move without a search; switched off, the engine searches again.
+cp "$DATA/book_e4_d4.bin" .
+start
+send "setoption name BookFile value book_e4_d4.bin" "setoption name OwnBook value true" \
+    "position startpos" "go depth 3"
+wait_for '^bestmove'
+grep -qxE 'bestmove (e2e4|d2d4)' eng.out || fail "book move: $(grep '^bestmove' eng.out)"
+[ "$(count '^info depth')" -eq 0 ] || fail "searched with a book move"
+send "setoption name OwnBook value false" "go depth 1"
+wait_for '^bestmove' 2
+[ "$(count '^info depth 1 ')" -ge 1 ] || fail "no search with the book off"
+send "setoption name BookFile value missing.bin" "setoption name OwnBook value true" isready
+wait_for '^readyok'
+[ "$(count '^info string OwnBook: could not open the book missing.bin$')" -eq 1 ] ||
+    fail "missing book not reported"
+finish_engine
+
 # "quit" during a search ends the program at once, without a bestmove; so does
 # the end of input.
 start
