@@ -30,9 +30,9 @@ void UCIInterface::go(const std::string& arg) {
     const bool white = board->sideToMove == WHITE;
 
     // The parameters; anything unknown (searchmoves, mate) is passed over.
-    int64_t myTime = -1, myInc = 0, movetime = -1, nodes = 0;
+    int64_t myTime = 0, myInc = 0, movetime = -1, nodes = 0;
     int movesToGo = 0, depth = 0;
-    bool ponder = false, inf = false;
+    bool ponder = false, inf = false, clockGiven = false;
     std::istringstream in(arg);
     std::string word;
     auto number = [&in]() {
@@ -43,7 +43,7 @@ void UCIInterface::go(const std::string& arg) {
     while (in >> word) {
         if (word == "wtime" || word == "btime") {
             const int64_t t = number();
-            if ((word == "wtime") == white) myTime = t;
+            if ((word == "wtime") == white) myTime = t, clockGiven = true;
         } else if (word == "winc" || word == "binc") {
             const int64_t t = number();
             if ((word == "winc") == white) myInc = t;
@@ -65,8 +65,12 @@ void UCIInterface::go(const std::string& arg) {
     // The clock: the console's own budget rules on the controller's fields.
     int64_t budget = UNLIMITED_MS;
     if (movetime >= 0) {
-        budget = std::max<int64_t>(1, movetime);
-    } else if (myTime >= 0) {
+        // A fixed time per move, as the console's "st" (which ends a little early).
+        ctl.timeMode = 0;
+        ctl.baseTime = std::max<int64_t>(1, movetime);
+        budget = ctl.timeBudget();
+    } else if (clockGiven) {
+        // A clock at or below zero (a flag fallen) still gets a move at once.
         ctl.timeMode = 1;
         ctl.clock = std::max<int64_t>(1, myTime);
         ctl.increment = int(std::clamp<int64_t>(myInc, 0, INT32_MAX));

@@ -90,7 +90,14 @@ t0=$(ms)
 send "go movetime 400"
 wait_for '^bestmove' 2
 elapsed=$(($(ms) - t0))
-[ "$elapsed" -ge 400 ] && [ "$elapsed" -lt 1500 ] || fail "movetime 400 took $elapsed ms"
+# The console's fixed-time rule: 400 ms less max(20 ms, 2 %) = 380 ms.
+[ "$elapsed" -ge 380 ] && [ "$elapsed" -lt 1500 ] || fail "movetime 400 took $elapsed ms"
+# A fallen flag (a negative clock) still gets a move at once.
+sync_engine
+t0=$(ms)
+send "go wtime 60000 btime -50"  # Black to move
+wait_for '^bestmove' 3
+[ $(($(ms) - t0)) -lt 1000 ] || fail "negative clock: $(($(ms) - t0)) ms"
 finish_engine
 
 # "go infinite": isready is answered at once and the search goes on; stop ends it

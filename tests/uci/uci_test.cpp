@@ -188,6 +188,8 @@ TEST(UCITest, ClockBudgetsAreTheConsoleOnes) {
         // Under 10 s only 70 % of the increment; at most half the clock.
         {"position startpos", "go wtime 8000 btime 300000 winc 12000 binc 0 nodes 1",
          "level 0 0:08 12"},
+        // A fixed time per move is the console's "st".
+        {"position startpos", "go movetime 2000 nodes 1", "st 2"},
     };
     for (const Case& c : cases) {
         talk({"ucinewgame", c.position, c.go});
