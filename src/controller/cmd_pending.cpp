@@ -4,10 +4,3 @@
 #define PENDING(Name) \
     void Controller::Name::execute(std::string&) { throw BadCmdException("Not available yet", 0); }
 
-PENDING(CmdOpenPGNDatabase)
-PENDING(CmdNextGameFromPGNDB)
-PENDING(CmdScanPGNDatabase)
-PENDING(CmdPGNMove)
-PENDING(CmdCreateBook)
-PENDING(CmdRunEPD)
-PENDING(CmdTestMO)

@@ -11,8 +11,6 @@
 #include "eval/kedb.h"
 #include "search/search.h"
 
-PGN_Parser* Controller::pgnParser = nullptr;
-
 Controller::Controller() {
     std::cout << "#Initializing controller ... " << std::endl;
     builtCommandTable();

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "board/board.h"
+#include "eval/phash.h"
+#include "search/hash.h"
 
 KEDB KEDB::kedbObject;
 
 namespace {
 
-constexpr int PER_SIDE = 64 * 64 * 32;  // white king, black king, pawn index
-constexpr int ILLEGAL = KEDB::ILLEGAL, UNDECIDED = KEDB::UNDECIDED, WON = KEDB::WON;
+constexpr int PER_SIDE = 64 * 64 * 32;      // white king, black king, pawn index
+constexpr int UNDECIDED = KEDB::UNDECIDED;  // members see KEDB::ILLEGAL and KEDB::WON directly
 
 constexpr int entry(int wk, int bk, int k) { return wk << 11 | bk << 5 | k; }
 constexpr int pawnIndexOf(int sq) { return (sq >> 3) * 4 + (sq & 7); }
@@ -271,6 +273,12 @@ void KEDB::load_position(Board* b, int side, const ByteBoard& bb) {
     b->recordBase = b->gamePly;  // the record starts at the set-up
     b->irreversibleCount = 0;
     b->sideToMove = ColorEnum(side);
+    b->nullMoves = 0;
+    // Keys from scratch, so that the position is a sound board for the moves played on it.
+    b->z1 = b->hashTable->z1_value(bb.pieces, bb.colors);
+    b->z2 = b->hashTable->z2_value(bb.pieces, bb.colors);
+    b->zp1 = b->pawnHashTable->zp1_value(bb.pieces, bb.colors);
+    b->zp2 = b->pawnHashTable->zp2_value(bb.pieces, bb.colors);
     b->initBitBoardsFromByteBoard(bb);
     b->initStatsFromBitboards();
 }

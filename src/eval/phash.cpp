@@ -13,6 +13,7 @@ PHash::PHash(long size) {
     if (!entries) entries = new PTTe[maxEntries];
     indexMask = static_cast<uint32_t>(maxEntries - 1);
     for (int64_t i = 0; i < maxEntries; ++i) entries[i] = emptyEntry;
+    dirty = false;
     std::cout << "Allocating  " << static_cast<uint64_t>(maxEntries) * sizeof(PTTe) / 1024
               << " kBytes for pawn hash ... ";
     std::cout << "OK" << std::endl;
@@ -29,6 +30,7 @@ PHash::PHash(long size) {
 PHash::~PHash() { delete[] entries; }
 
 PTTe* PHash::insert(const PTTe& e, unsigned zp1) {
+    dirty = true;
     PTTe* s = &entries[zp1 & indexMask];
     *s = e;
     return s;
@@ -43,7 +45,9 @@ void PHash::clear() {
     std::cout << "Clearing PHash ... ";
     // The whole slot, not only the key: a pawnless position (key 0) would
     // otherwise read what an earlier configuration left there.
-    for (int64_t i = 0; i < maxEntries; ++i) entries[i] = emptyEntry;
+    if (dirty)
+        for (int64_t i = 0; i < maxEntries; ++i) entries[i] = emptyEntry;
+    dirty = false;
     found = notFound = inserts = 0;
     std::cout << "OK." << std::endl;
 }

@@ -39,6 +39,7 @@ class PHash {
     int64_t maxEntries = 0;
     uint32_t indexMask = 0;
     int64_t found = 0, notFound = 0, inserts = 0;
+    bool dirty = true;  // something may have been stored since the last clear
 
     // What an empty slot holds. A position without pawns has the key 0, so an
     // empty slot cannot be told from its entry; empty slots therefore hold the

@@ -49,6 +49,7 @@ Hash::Hash(long size, int rehash) {
 Hash::~Hash() { delete[] entries; }
 
 int Hash::insert(TTe& e, unsigned key, int age) {
+    dirty = true;
     int minDepth = 10000;
     TTe* victim = nullptr;
     for (int i = 0; i < maxRehash; ++i) {
@@ -105,7 +106,10 @@ int Hash::lookup(TTe& e, unsigned key) {
 
 void Hash::clear() {
     std::cout << "Clearing Hash ... ";
-    for (int64_t i = 0; i < maxEntries; ++i) entries[i].key = entries[i].flags = 0;
+    // Every set-up clears; a table nothing was stored in since is empty already.
+    if (dirty)
+        for (int64_t i = 0; i < maxEntries; ++i) entries[i].key = entries[i].flags = 0;
+    dirty = false;
     for (int64_t& c : foundCount) c = 0;
     insertFree = insertDepth = insertAge = insertUnsafe = insertFailed = 0;
     std::cout << "OK." << std::endl;

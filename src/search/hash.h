@@ -56,6 +56,7 @@ class Hash {
     int maxRehash = 0;
     int64_t foundCount[10] = {};  // hits at probe i
     int64_t insertFree = 0, insertDepth = 0, insertAge = 0, insertUnsafe = 0, insertFailed = 0;
+    bool dirty = true;  // something may have been stored since the last clear
 
   private:
     void allocate(long size);

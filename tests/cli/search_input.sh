@@ -3,13 +3,17 @@
 . "$(dirname "$0")/lib.bash"
 
 # Analysis (ten hours at most) ends within a second of a line arriving; a
-# second burst of several lines at once ends the next search too.
+# second burst of several lines at once ends the next search too. Checked
+# builds start slowly: their start-up time is allowed on top.
+start=$(date +%s%N)
+echo quit | timeout 20 "$ZELK" >/dev/null 2>&1
+startup=$((($(date +%s%N) - start) / 1000000))
 start=$(date +%s%N)
 { echo a; sleep 1; printf 'm e2e4\nd\ngo\n'; sleep 1; printf 'd\nquit\n'; } |
     timeout 20 "$ZELK" >out 2>err
 elapsed=$((($(date +%s%N) - start) / 1000000))
 sed 's/^\(ZELK> \)*//' out >norm
-[ "$elapsed" -lt 4500 ] || fail "input did not end the searches ($elapsed ms)"
+[ "$elapsed" -lt $((4500 + 2 * startup)) ] || fail "input did not end the searches ($elapsed ms)"
 expect_line "   A B C D E F G H    BLACK TO MOVE  No# 1"
 expect_line "   A B C D E F G H    WHITE TO MOVE  No# 2"
 expect_text "Bye."

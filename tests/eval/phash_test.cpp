@@ -77,6 +77,13 @@ TEST(PHashTest, ClearLeavesNothingForAPawnlessPosition) {
     EXPECT_EQ(p->found + p->notFound + p->inserts, 0);
     for (int phase = 0; phase < 3; ++phase) EXPECT_EQ(p->lookup(0, phase, 0), nullptr) << phase;
     EXPECT_EQ(p->lookup(0x1234, 2, 0x1234), nullptr);
+    // Stored into after a clear, the table is swept by the next clear.
+    testing::internal::CaptureStdout();
+    p->clear();
+    p->insert(pawnEntry(0x1234, 2, 5), 0x1234);
+    p->clear();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(p->lookup(0x1234, 2, 0x1234), nullptr);
 
     // An empty slot answers a pawnless endgame with its true entry.
     const PTTe* e = p->lookup(0, 3, 0);

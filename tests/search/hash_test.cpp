@@ -184,6 +184,17 @@ TEST(HashTest, ClearEmptiesEverySlotAndTheCounters) {
     }
     for (int64_t c : h.foundCount) EXPECT_EQ(c, 0);
     EXPECT_EQ(h.insertFree + h.insertDepth + h.insertAge + h.insertUnsafe + h.insertFailed, 0);
+
+    // A clear with nothing stored since may skip the sweep, but one after a store may not.
+    testing::internal::CaptureStdout();
+    h.clear();
+    TTe again = entry(3, 16, 0, TT_EXACT, 1, 3);
+    h.insert(again, 21, 0);
+    h.clear();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Clearing Hash ... OK.\nClearing Hash ... OK.\n");
+    TTe e = probe(3, 0, 0);
+    EXPECT_EQ(h.lookup(e, 21), 0);
 }
 
 TEST(HashTest, NoProbesMeansNothingStoredOrFound) {

@@ -1,0 +1,243 @@
+// Test suites: "runepd" (EPD positions under a time limit) and "testmo"
+// (move ordering over FEN positions at a fixed depth).
+#include <fstream>
+#include <iomanip>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "controller/controller.h"
+#include "core/options.h"
+#include "core/teestream.h"
+#include "core/tools.h"
+#include "notation/notation.h"
+#include "search/hash.h"
+#include "search/search.h"
+
+namespace {
+
+using StringTools::trim;
+
+const std::string SEPARATOR_69(69, '-');
+const std::string SEPARATOR_78(78, '-');
+
+// A batch search ends only on its time or depth: input typed meanwhile, or the
+// end of input, waits until the command is done.
+class BatchSearch {
+  public:
+    explicit BatchSearch(Search* s) : search(s), saved(s->pollInput) { s->pollInput = false; }
+    ~BatchSearch() { search->pollInput = saved; }
+    BatchSearch(const BatchSearch&) = delete;
+    BatchSearch& operator=(const BatchSearch&) = delete;
+
+  private:
+    Search* search;
+    bool saved;
+};
+
+// First word (up to a blank or tab) and the trimmed rest.
+void splitWord(const std::string& text, std::string& word, std::string& rest) {
+    const size_t cut = text.find_first_of(" \t");
+    word = text.substr(0, cut);
+    rest = cut == std::string::npos ? std::string() : trim(text.substr(cut));
+}
+
+// A line of a file edited on Windows reads like the same line with LF.
+bool nextLine(std::ifstream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+// The text of the line's id operation, or false when it has none.
+bool idText(const std::string& line, std::string& id) {
+    const size_t at = line.find("id \"");
+    if (at == std::string::npos) return false;
+    const size_t start = at + 4, end = line.find('"', start);
+    id = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return true;
+}
+
+struct EpdTotals {
+    int tested = 0, solved = 0, mates = 0;
+    long solutionTime = 0, unsolvedDepth = 0;
+    double nodes = 0, cutoffs = 0, firstCutoffs = 0;
+};
+
+}  // namespace
+
+void Controller::CmdRunEPD::execute(std::string& arg) {
+    std::string word, rest, fileName;
+    splitWord(trim(arg), word, rest);
+    const bool plus = word == "+";
+    if (plus)
+        splitWord(rest, fileName, rest);
+    else
+        fileName = word;
+    std::string timeText, filter = "*";
+    const size_t cut = rest.find_first_of(" \t");
+    if (cut == std::string::npos) {
+        timeText = rest;
+    } else {
+        timeText = rest.substr(0, cut);
+        filter = trim(rest.substr(cut));
+    }
+    const int seconds = StringTools::toInt(timeText);
+    if (seconds <= 0) throw BadCmdException("Illegal value for time.", 2);
+
+    const std::string path = GlobalGameOptions::getHandle()->epdDirectory + fileName;
+    const size_t slash = fileName.find_last_of("/\\");
+    const std::string baseName = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    std::ifstream suite(path);
+    if (!suite.is_open()) throw BadCmdException("Couldn't open file.", 3);
+
+    owner->timeMode = 0;
+    owner->baseTime = int64_t(seconds) * 1000;
+    std::ofstream loser("loser.epd", std::ios::trunc);
+    const std::string timesName = baseName + timeDateString();
+    std::ofstream times;
+    if (plus) times.open(timesName, std::ios::trunc);
+
+    Board* pos = owner->board;
+    Search* engine = owner->search;
+    BatchSearch batch(engine);
+    EpdTotals t;
+    std::string line, id;
+    for (int number = 1; nextLine(suite, line); ++number) {
+        if (line.empty()) continue;
+        if (filter != "*" && idText(line, id) && id.find(filter) == std::string::npos) continue;
+        Notation::OpCodeEnum opcode;
+        std::vector<Move> moves;
+        if (!Notation::load_epdline(line, id, opcode, moves, pos)) {
+            out << "ERROR IN " << path << std::endl;
+            out << "COULDN'T PARSE LINE " << number << std::endl;
+            out << SEPARATOR_69 << std::endl;
+            continue;
+        }
+        if (opcode == Notation::OPCODE_NONE) {
+            out << "WARNING" << std::endl;
+            out << "DID NOT FIND AM OR BM IN LINE " << number << "   SKIPPING" << std::endl;
+            continue;
+        }
+        if (moves.empty()) {
+            out << "WARNING" << std::endl;
+            out << "NO MOVES IN LINE " << number << "   SKIPPING" << std::endl;
+            continue;
+        }
+        out << std::endl << "    ***** POSITION: " << id << " *****" << std::endl << std::endl;
+        out << "EPD: " << line << std::endl << std::endl;
+
+        const bool best = opcode == Notation::OPCODE_BM;
+        int depth = 0;
+        long solvedTime = -1;
+        const int score =
+            engine->go(long(owner->baseTime), depth, false, 500, &moves, solvedTime, best);
+        ++t.tested;
+        if (score > 9500) ++t.mates;
+        if (solvedTime != -1) t.solutionTime += solvedTime;
+        t.nodes += double(engine->nodes + engine->qnodes);
+        t.cutoffs += double(engine->betaCutoffs);
+        t.firstCutoffs += double(engine->firstMoveCutoffs);
+
+        const Move played = engine->pv[0][0].move;
+        out << std::endl
+            << "TEST SUITE NO." << t.tested << "   ID = " << id << std::endl
+            << std::endl;
+        out << "TYPE        = " << (best ? "best move" : "avoid move") << std::endl;
+        out << "MOVELIST    = ";
+        for (const Move& m : moves) out << m.toString() << ' ';
+        out << std::endl;
+        out << "ENGINE MOVE = " << played.toString() << std::endl;
+        out << "STATUS      = ";
+        if (moveInList(played, moves) == best) {
+            out << "SUCCESS :)" << std::endl;
+            if (plus) times << solvedTime << '\n';
+            ++t.solved;
+        } else {
+            out << "NO SUCCESS :(" << std::endl;
+            loser << line << '\n';
+            if (plus) times << -1 << '\n';
+            t.unsolvedDepth += depth;
+        }
+        out << SEPARATOR_69 << std::endl;
+    }
+    suite.close();
+    loser.close();
+    if (plus) times.close();
+
+    const int unsolved = t.tested - t.solved;
+    const double averageDepth = unsolved > 0 ? double(t.unsolvedDepth) / unsolved : 0;
+    const bool depthShown = unsolved > 0 && averageDepth > 0;
+    out << std::endl << std::endl << "STATISTIC FOR " << path << std::endl << std::endl;
+    out << "SCORE                        = " << t.solved << "/" << t.tested << std::endl;
+    out << "AVER. DEPTH IN UNSOLVED POS. = ";
+    if (depthShown)
+        out << averageDepth << std::endl;
+    else
+        out << "-" << std::endl;
+    out.unsetf(std::ios::floatfield);
+    out << std::setprecision(2);
+    out << "TIME                         = " << double(t.solutionTime) / 1000 << std::endl;
+    out << std::endl << "Loser-positions written to 'loser.epd'." << std::endl;
+    if (!plus) return;
+
+    std::ofstream results("results.unl", std::ios::app);
+    results << std::fixed << std::setprecision(2);
+    results << baseName << "||zelk|0.19|" << pos->hashTable->maxEntries * 16 / 1048576 << "||"
+            << dateString() << '|' << t.tested << '|' << t.solved << '|' << timeText << '|';
+    if (depthShown) results << averageDepth;
+    results << '|' << t.nodes / t.tested << '|' << double(t.solutionTime) / 1000 << '|' << t.mates
+            << '|' << 100 * t.firstCutoffs / t.cutoffs << '|' << timesName << '\n';
+    out << "Result appended to 'results.unl'." << std::endl;
+}
+
+void Controller::CmdTestMO::execute(std::string& arg) {
+    std::string word, rest;
+    splitWord(trim(arg), word, rest);
+    const int depth = StringTools::toInt(rest);
+    if (depth <= 0) throw BadCmdException("Illegal value for depth.", 2);
+    const std::string path = GlobalGameOptions::getHandle()->fenDirectory + word;
+    std::ifstream file(path);
+    if (!file.is_open()) throw BadCmdException("Couldn't open file.", 3);
+
+    Board* pos = owner->board;
+    Search* engine = owner->search;
+    BatchSearch batch(engine);
+    int positions = 0;
+    double fullWidth = 0, quiescence = 0, cutoffs = 0, firstCutoffs = 0;
+    int64_t elapsed = 0;
+    std::string line;
+    for (int number = 1; nextLine(file, line); ++number) {
+        if (line.empty()) continue;
+        if (!pos->load_fen(line))
+            throw BadCmdException(
+                "Illegal FEN position in " + path + ", line " + std::to_string(number), 3);
+        pos->gen(0, true);
+        engine->extensionsOn = false;
+        int reached = 0;
+        long solvedTime = -1;
+        const int64_t start = time_in_ms();
+        engine->go(1800000, reached, false, depth, nullptr, solvedTime, true);
+        elapsed += time_in_ms() - start;
+        engine->extensionsOn = true;
+        ++positions;
+        fullWidth += double(engine->nodes);
+        quiescence += double(engine->qnodes);
+        cutoffs += double(engine->betaCutoffs);
+        firstCutoffs += double(engine->firstMoveCutoffs);
+    }
+
+    out << std::endl << SEPARATOR_78 << std::endl << "RESULTS:" << std::endl;
+    out << std::fixed << std::setprecision(1) << std::right << std::endl;
+    out << "FEN filename                   = " << path << std::endl;
+    out << "Searched with depth            = " << depth << std::endl;
+    out << "#Positions                     = " << positions << std::endl;
+    out << "Average Nodes (w/o quiescence) = " << fullWidth / positions << std::endl;
+    out << "Average Nodes (quiescence)     = " << quiescence / positions << std::endl;
+    out << "Beta cutoffs on first move     = " << std::setprecision(2)
+        << 100 * firstCutoffs / cutoffs << "%" << std::endl;
+    out << "NPS                            = " << (fullWidth + quiescence) / double(elapsed) * 1000
+        << " N/sec" << std::endl;
+    out << "Total time used                = " << double(elapsed) / 1000 << " sec" << std::endl;
+    out << SEPARATOR_78 << std::endl << std::endl;
+}

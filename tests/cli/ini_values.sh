@@ -1,0 +1,22 @@
+# zelk.ini values read at start-up: the spellings of true and of megabytes.
+. "$(dirname "$0")/lib.bash"
+
+report() { sed -n '/^Loading data from/,/pawn hash/p' out; }
+has() { report | grep -qxF -- "$1" || fail "missing: '$1'"; }
+
+printf '[Book]\nUse_Book = true\n[General]\nLogging = on\nResign = On\n[Hash]\nSize = 2m\n[PawnHash]\nSize = 0.25m\n' >zelk.ini
+run quit
+has "Book.Use_Book              = 1"
+has "General.Logging            = 1"
+has "General.Resign             = 1"
+has "Hash.Size                  = 2097152"
+has "PawnHash.Size              = 262144"
+report | grep -qE 'ERROR|ILLEGAL|WARNING' && fail "unexpected report line"
+
+# Values are case-sensitive where the words are: TRUE and oN are false.
+printf '[Book]\nUse_Book = TRUE\n[General]\nLogging = oN\nResign = 0\n' >zelk.ini
+run quit
+has "Book.Use_Book              = 0"
+has "General.Logging            = 0"
+has "General.Resign             = 0"
+finish
