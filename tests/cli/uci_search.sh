@@ -44,6 +44,10 @@ finish_engine() {
     cp eng.out out
 }
 ms() { echo $(($(date +%s%N) / 1000000)); }
+# Upper time bounds stretch for a checked (sanitizer) build, which searches far slower
+# and checks its clock less often; the lower bounds prove the budgets either way.
+case "$ZELK" in *sanitize*) slack=5 ;; *) slack=1 ;; esac
+within() { [ "$1" -lt $(($2 * slack)) ]; }
 
 # "go depth 1": depth-1 lines only, one legal best move, a mate found with its score.
 start
@@ -91,13 +95,13 @@ send "go movetime 400"
 wait_for '^bestmove' 2
 elapsed=$(($(ms) - t0))
 # The console's fixed-time rule: 400 ms less max(20 ms, 2 %) = 380 ms.
-[ "$elapsed" -ge 380 ] && [ "$elapsed" -lt 1500 ] || fail "movetime 400 took $elapsed ms"
+[ "$elapsed" -ge 380 ] && within "$elapsed" 1500 || fail "movetime 400 took $elapsed ms"
 # A fallen flag (a negative clock) still gets a move at once.
 sync_engine
 t0=$(ms)
 send "go wtime 60000 btime -50"  # Black to move
 wait_for '^bestmove' 3
-[ $(($(ms) - t0)) -lt 1000 ] || fail "negative clock: $(($(ms) - t0)) ms"
+within $(($(ms) - t0)) 1000 || fail "negative clock: $(($(ms) - t0)) ms"
 finish_engine
 
 # "go infinite": isready is answered at once and the search goes on; stop ends it
@@ -146,7 +150,7 @@ send ponderhit
 wait_for '^bestmove'
 elapsed=$(($(ms) - t0))
 # 20 s for the rest of the game: a budget of 20000 / 50 = 400 ms from ponderhit.
-[ "$elapsed" -ge 300 ] && [ "$elapsed" -lt 1500 ] || fail "ponderhit budget: $elapsed ms"
+[ "$elapsed" -ge 300 ] && within "$elapsed" 1500 || fail "ponderhit budget: $elapsed ms"
 send "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6" "go ponder wtime 20000 btime 20000"
 sleep 0.4
 send stop
@@ -160,14 +164,14 @@ t0=$(ms)
 send "position startpos" "go wtime 60000 btime 60000 movestogo 40"
 wait_for '^bestmove'
 elapsed=$(($(ms) - t0))
-[ "$elapsed" -ge 1300 ] && [ "$elapsed" -lt 2500 ] || fail "budget of 40 moves in 60 s: $elapsed ms"
+[ "$elapsed" -ge 1300 ] && within "$elapsed" 2500 || fail "budget of 40 moves in 60 s: $elapsed ms"
 # Black's clock for Black, with its increment: 2 s / 50 + 0.1 s.
 sync_engine
 t0=$(ms)
 send "position startpos moves e2e4" "go wtime 500000 btime 2000 winc 0 binc 100"
 wait_for '^bestmove' 2
 elapsed=$(($(ms) - t0))
-[ "$elapsed" -lt 700 ] || fail "black's clock: $elapsed ms"
+within "$elapsed" 700 || fail "black's clock: $elapsed ms"
 finish_engine
 
 # OwnBook: a book move without a search; switched off, the engine searches again.
@@ -197,7 +201,7 @@ t0=$(ms)
 send quit
 finish_engine quit_sent
 [ "$status" -eq 0 ] || fail "quit status $status"
-[ $(($(ms) - t0)) -lt 2000 ] || fail "quit took too long"
+within $(($(ms) - t0)) 2000 || fail "quit took too long"
 [ "$(count '^bestmove')" -eq 0 ] || fail "bestmove after quit"
 printf 'uci\nposition startpos\ngo infinite\n' | timeout 10 "$ZELK" -uci >out 2>&1
 [ $? -eq 0 ] || fail "end of input during a search"
