@@ -17,19 +17,23 @@ namespace {
 constexpr size_t maxLines = 16, maxLineLength = 300;
 constexpr int maxNodes = 64;
 
-// "go" without the words that wait for the GUI, with a node limit of at most maxNodes.
+// "go" without the words that wait for the GUI, with a node limit of at most
+// maxNodes; the command is found as the interface finds it (stray words first).
 std::string bounded(const std::string& line) {
-    std::string op, arg;
-    StringTools::splitToOpArg(StringTools::trim(line), op, arg);
+    std::string arg;
+    const UCIInterface::UCICommand* cmd = UCIInterface::snglInstance.parseCmd(line, arg);
+    const std::string op = cmd ? cmd->name : "";
     if (op == "setoption") {
         // The table size is the GUI's to choose; here it stays within the fuzzer's memory.
         std::string lower = arg;
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return lower.rfind("name hash ", 0) == 0 ? "setoption name Hash value 1" : line;
+        const bool size =
+            lower.find("hash") != std::string::npos && lower.find("value") != std::string::npos;
+        return size ? "setoption name Hash value 1" : line;
     }
     if (op != "go") return line;
     std::istringstream in(arg);
-    std::string word, out = "go";
+    std::string word, out;
     int nodes = maxNodes;
     while (in >> word) {
         if (word == "infinite" || word == "ponder") continue;
@@ -42,7 +46,8 @@ std::string bounded(const std::string& line) {
         }
         out += " " + word;
     }
-    return out + " nodes " + std::to_string(nodes);
+    // The limit comes first: no stray keyword before it can take its number.
+    return "go nodes " + std::to_string(nodes) + out;
 }
 
 std::ostringstream sink;

@@ -3,4 +3,3 @@
 // Commands whose subsystems are not built yet.
 #define PENDING(Name) \
     void Controller::Name::execute(std::string&) { throw BadCmdException("Not available yet", 0); }
-

@@ -1,6 +1,7 @@
 // "go" and what may arrive while it runs: "stop", "ponderhit", "isready", "quit".
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "board/board.h"
 #include "controller/controller.h"
@@ -34,13 +35,19 @@ void UCIInterface::go(const std::string& arg) {
     int movesToGo = 0, depth = 0;
     bool ponder = false, inf = false, clockGiven = false;
     std::istringstream in(arg);
-    std::string word;
-    auto number = [&in]() {
-        std::string v;
-        in >> v;
-        return int64_t(StringTools::toInt(v));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    size_t next = 0;
+    // The value after a keyword; a missing one reads as 0 and leaves the next keyword alone.
+    auto number = [&]() -> int64_t {
+        if (next >= words.size()) return 0;
+        const std::string& v = words[next];
+        const size_t digit = v[0] == '-' || v[0] == '+' ? 1 : 0;
+        if (digit >= v.size() || v[digit] < '0' || v[digit] > '9') return 0;
+        return StringTools::toInt(words[next++]);
     };
-    while (in >> word) {
+    while (next < words.size()) {
+        const std::string word = words[next++];
         if (word == "wtime" || word == "btime") {
             const int64_t t = number();
             if ((word == "wtime") == white) myTime = t, clockGiven = true;

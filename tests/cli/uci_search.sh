@@ -89,10 +89,14 @@ start
 send "position startpos moves d2d4 d7d5 c2c4" "go nodes 1000"
 wait_for '^bestmove'
 grep -qxE 'info nodes 100[0-9] time [0-9]+ nps [0-9]+' eng.out || fail "node limit: $(grep '^info nodes' eng.out)"
+# A keyword without its number leaves the next keyword alone.
+send "go depth nodes 50"
+wait_for '^bestmove' 2
+grep -qxE 'info nodes 5[0-9] time [0-9]+ nps [0-9]+' eng.out || fail "depth without a number"
 sync_engine
 t0=$(ms)
 send "go movetime 400"
-wait_for '^bestmove' 2
+wait_for '^bestmove' 3
 elapsed=$(($(ms) - t0))
 # The console's fixed-time rule: 400 ms less max(20 ms, 2 %) = 380 ms.
 [ "$elapsed" -ge 380 ] && within "$elapsed" 1500 || fail "movetime 400 took $elapsed ms"
@@ -100,7 +104,7 @@ elapsed=$(($(ms) - t0))
 sync_engine
 t0=$(ms)
 send "go wtime 60000 btime -50"  # Black to move
-wait_for '^bestmove' 3
+wait_for '^bestmove' 4
 within $(($(ms) - t0)) 1000 || fail "negative clock: $(($(ms) - t0)) ms"
 finish_engine
 
