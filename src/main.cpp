@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
+#include "uci/uci.h"
 #include "xboard/xboard.h"
 
 namespace {
@@ -21,6 +22,13 @@ int runXBoard(GlobalGameOptions* opts, bool fromStart) {
     return 0;
 }
 
+// The UCI protocol for the rest of the run; `first` is its first line.
+int runUCI(GlobalGameOptions* opts, const std::string& first) {
+    opts->xboardMode = 2;
+    UCIInterface::snglInstance.run(first);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,6 +37,7 @@ int main(int argc, char** argv) {
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     out.setToFile(opts->logging);
     if (argc >= 2 && std::string(argv[1]) == "-xboard") return runXBoard(opts, true);
+    if (argc >= 2 && std::string(argv[1]) == "-uci") return runUCI(opts, "");
 
     Controller& ctl = Controller::controller;
     title();
@@ -42,6 +51,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (out.toFile()) out.logFile << line << std::endl;
+        if (line == "uci") {
+            if (out.toFile())
+                out.logFile << "#" << std::endl
+                            << "# Switching to UCI Mode..." << std::endl
+                            << "#" << std::endl;
+            return runUCI(opts, line);
+        }
         if (line == "xboard") {
             std::cout << std::endl;
             if (out.toFile())

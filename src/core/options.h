@@ -17,7 +17,7 @@ class GlobalGameOptions {
     int64_t pawnHashSize = 4000000;
     bool useBook = false;
     std::string standardBookName = "std_open.bin";
-    int xboardMode = 0;
+    int xboardMode = 0;  // 1 XBoard, 2 UCI
     bool logging = true;
     bool ponder = true;
     bool post = true;

@@ -7,12 +7,23 @@
 #include "board/types.h"
 #include "board/zelkmath.h"
 
-Hash::Hash(long size, int rehash) {
+void Hash::allocate(long size) {
     maxEntries = ZelkMath::tableEntries(size, sizeof(TTe), ZelkMath::tableMemoryLimit());
     // A size the machine cannot give is halved rather than ending the program.
     while (!(entries = new (std::nothrow) TTe[maxEntries]()) && maxEntries > 1024) maxEntries /= 2;
     if (!entries) entries = new TTe[maxEntries]();
     indexMask = static_cast<uint32_t>(maxEntries - 1);
+}
+
+void Hash::resize(long size) {
+    delete[] entries;
+    entries = nullptr;
+    allocate(size);
+    clear();
+}
+
+Hash::Hash(long size, int rehash) {
+    allocate(size);
     std::cout << "Allocating  " << static_cast<uint64_t>(maxEntries) * sizeof(TTe) / 1024
               << " kBytes for hash ... ";
     std::cout << "OK" << std::endl;

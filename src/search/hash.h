@@ -39,6 +39,8 @@ class Hash {
     int lookup(TTe& e, unsigned key);
     // Empties every slot and zeroes the statistics.
     void clear();
+    // New slots for `size` bytes, all empty; the keys stay (positions keep theirs).
+    void resize(long size);
 
     // ---- keys from scratch: piece-code half and colour half of a ByteBoard ----
     uint32_t z1_value(const unsigned char* pieces, const unsigned char* colors) const;
@@ -57,6 +59,7 @@ class Hash {
     bool dirty = true;  // something may have been stored since the last clear
 
   private:
+    void allocate(long size);
     static uint32_t keyOf(const uint32_t (&white)[7][64], const uint32_t (&black)[7][64],
                           const unsigned char* pieces, const unsigned char* colors);
     TTe& slot(unsigned key, int i) const { return entries[(key + unsigned(i)) & indexMask]; }

@@ -32,7 +32,7 @@ int Search::quiescence(int ply, int alpha, int beta) {
     Board& b = *board;
     ++qnodes;
     pvLength[ply] = 0;
-    if (((nodes + qnodes) & nodeMask) == 0 && time_up()) {
+    if (mustStop()) {
         stop = true;
         return beta;
     }

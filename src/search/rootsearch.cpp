@@ -1,5 +1,6 @@
 // The root of the search, the legality of stored root moves, the clock.
 #include <algorithm>
+#include <string>
 
 #include "board/board.h"
 #include "core/tools.h"
@@ -148,6 +149,18 @@ bool Search::time_up() {
             nodeMask = 2 * nodeMask + 1;
         else if (avg >= 301 && nodeMask >= 8192)
             nodeMask /= 2;
+    }
+    if (listener) {
+        // Every complete line goes to the front end, which may also change the limit.
+        std::string line;
+        while (pollInput && userInput()) {
+            if (!readLine(line)) {
+                listener->inputEnded();
+                return true;
+            }
+            if (listener->lineDuringSearch(line)) return true;
+        }
+        return double(monotonic_ms() - startTime) / 1000.0 > timeLimit;
     }
     return double(elapsed) / 1000.0 > timeLimit || (pollInput && userInput());
 }

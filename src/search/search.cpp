@@ -38,7 +38,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     Board& b = *board;
     pvLength[ply] = 0;
     // 1. the clock and the console
-    if (((nodes + qnodes) & nodeMask) == 0 && time_up()) {
+    if (mustStop()) {
         stop = true;
         return beta;
     }

@@ -1,11 +1,27 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/move.h"
 #include "board/types.h"
 
 class Board;
+
+// A front end that reads its own input and takes the thinking lines while a
+// search runs (UCI): it gets every complete line that arrives, where
+// otherwise the first waiting byte ends the search.
+class SearchListener {
+  public:
+    virtual ~SearchListener() = default;
+    // A line arrived during the search; true ends the search.
+    virtual bool lineDuringSearch(const std::string& line) = 0;
+    // Standard input has ended during the search (the search ends).
+    virtual void inputEnded() = 0;
+    // A thinking line, at the moments of the console lines: the checked PV.
+    virtual void thinking(int depth, int score, bool failLow, bool failHigh, const Move* pv,
+                          int length) = 0;
+};
 
 // The search: negascout with quiescence below an iteratively deepened root.
 class Search {
@@ -88,6 +104,14 @@ class Search {
     bool pollInput = true;
     // Deepest ply of this search: MAX_SEARCH_PLY, less when the game record is long.
     int plyLimit = MAX_SEARCH_PLY;
+    // Set by a front end that handles input and thinking lines itself (null: none).
+    SearchListener* listener = nullptr;
+    // The search stops once `nodes` (the count of the thinking lines) reaches this.
+    int64_t nodeLimit = INT64_MAX;
+    // Clock, input and node limit, checked at every node (the clock every nodeMask + 1).
+    bool mustStop() {
+        return (((nodes + qnodes) & nodeMask) == 0 && time_up()) || nodes >= nodeLimit;
+    }
 
   private:
     // Copies row ply + 1 behind move m into row ply.

@@ -42,6 +42,8 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
     if (pvLength[0] < limit) pv[0][pvLength[0]].source = PV_END;
     size_t length = 29;
     int played = 0;
+    Move line[MAX_PLY];  // the checked moves, for a listening front end
+    int lineLength = 0;
     for (int i = 0; i < limit; ++i) {
         PVEntry& entry = pv[0][i];
         if (entry.source == PV_END || entry.move.isNull()) {
@@ -62,6 +64,7 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
         b.takebackmove();
         if (illegal) break;
 
+        line[lineLength++] = m;
         const std::string san = Notation::move_to_san(m, board);
         if (toStdout) std::cout << san << " ";
         const int moveNumber = c / 2 + 1;
@@ -97,6 +100,7 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
     b.stacks[0] = saved;
     if (os) *os << std::endl;
     if (toStdout) std::cout << std::endl;
+    if (listener) listener->thinking(depth, score, failLow, failHigh, line, lineLength);
     lastPrintedScore = score;
 }
 

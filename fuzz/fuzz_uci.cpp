@@ -1,0 +1,90 @@
+// A short UCI session, one protocol line per input line. Every "go" is bounded
+// to a few nodes and never waits for "stop"; a line starting with ">" arrives
+// while a (ponder) search runs, as the search's input poll hands it over.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "core/tools.h"
+#include "fuzz_util.h"
+#include "uci/uci.h"
+
+namespace {
+
+constexpr size_t maxLines = 16, maxLineLength = 300;
+constexpr int maxNodes = 64;
+
+// "go" without the words that wait for the GUI, with a node limit of at most
+// maxNodes; the command is found as the interface finds it (stray words first).
+std::string bounded(const std::string& line) {
+    std::string arg;
+    const UCIInterface::UCICommand* cmd = UCIInterface::snglInstance.parseCmd(line, arg);
+    const std::string op = cmd ? cmd->name : "";
+    if (op == "setoption") {
+        // The table size is the GUI's to choose; here it stays within the fuzzer's memory.
+        std::string lower = arg;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const bool size =
+            lower.find("hash") != std::string::npos && lower.find("value") != std::string::npos;
+        return size ? "setoption name Hash value 1" : line;
+    }
+    if (op != "go") return line;
+    std::istringstream in(arg);
+    std::string word, out;
+    int nodes = maxNodes;
+    while (in >> word) {
+        if (word == "infinite" || word == "ponder") continue;
+        if (word == "nodes") {
+            std::string v;
+            in >> v;
+            const int n = StringTools::toInt(v);
+            if (n > 0 && n < nodes) nodes = n;
+            continue;
+        }
+        out += " " + word;
+    }
+    // The limit comes first: no stray keyword before it can take its number.
+    return "go nodes " + std::to_string(nodes) + out;
+}
+
+std::ostringstream sink;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quiet();
+    // An input that stays open and empty: the search's poll finds nothing,
+    // and nothing may read from it.
+    int fds[2];
+    if (pipe(fds) == 0) dup2(fds[0], 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    UCIInterface& uci = UCIInterface::snglInstance;
+    uci.protocol = &sink;
+    uci.reset();
+    uci.handleLine("ucinewgame");
+    size_t start = 0;
+    for (size_t n = 0; n < maxLines && start <= input.size(); ++n) {
+        size_t end = input.find('\n', start);
+        if (end == std::string::npos) end = input.size();
+        std::string line = input.substr(start, std::min(end - start, maxLineLength));
+        start = end + 1;
+        if (!line.empty() && line[0] == '>') {
+            uci.searching = uci.pondering = true;
+            uci.lineDuringSearch(line.substr(1));
+            uci.reset();
+        } else {
+            uci.handleLine(bounded(line));
+            uci.reset();
+        }
+        fuzz::checkBoard(input);
+        sink.str("");
+    }
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <cctype>
+
+#include "board/board.h"
+#include "board/zelkmath.h"
+#include "controller/controller.h"
+#include "core/options.h"
+#include "core/tools.h"
+#include "eval/phash.h"
+#include "search/hash.h"
+#include "uci/uci.h"
+
+namespace {
+
+constexpr int64_t MB = 1024 * 1024;
+constexpr int MIN_HASH_MB = 1;
+
+int maxHashMB() {
+    int64_t limit = ZelkMath::tableMemoryLimit() / MB;
+    return static_cast<int>(std::clamp<int64_t>(limit, MIN_HASH_MB, 65536));
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Splits "name <id> [value <x>]"; both parts may hold blanks.
+void splitNameValue(const std::string& arg, std::string& name, std::string& value) {
+    std::string rest = StringTools::trim(arg), word, tail;
+    StringTools::splitToOpArg(rest, word, tail);
+    name.clear();
+    value.clear();
+    if (word != "name") return;
+    rest = " " + tail + " ";
+    size_t v = rest.find(" value ");
+    if (v == std::string::npos) {
+        name = StringTools::trim(rest);
+        return;
+    }
+    name = StringTools::trim(rest.substr(0, v));
+    value = StringTools::trim(rest.substr(v + 7));
+}
+
+}  // namespace
+
+void UCIInterface::printOptions() const {
+    GlobalGameOptions* opts = GlobalGameOptions::getHandle();
+    int mb = hashMB ? hashMB : static_cast<int>(std::max<int64_t>(opts->hashSize / MB, 1));
+    send("option name Hash type spin default " + std::to_string(mb) + " min " +
+         std::to_string(MIN_HASH_MB) + " max " + std::to_string(maxHashMB()));
+    send(std::string("option name Ponder type check default ") + (opts->ponder ? "true" : "false"));
+    send(std::string("option name OwnBook type check default ") + (ownBook ? "true" : "false"));
+    send("option name BookFile type string default " + bookFile);
+    send("option name Clear Hash type button");
+}
+
+bool UCIInterface::setOption(const std::string& arg, std::string& error) {
+    std::string name, value;
+    splitNameValue(arg, name, value);
+    std::string key = lower(name), flag = lower(value);
+    GlobalGameOptions* opts = GlobalGameOptions::getHandle();
+    Board* board = Controller::controller.board;
+    if (key == "hash") {
+        int mb = std::clamp(StringTools::toInt(value), MIN_HASH_MB, maxHashMB());
+        hashMB = mb;
+        opts->hashSize = mb * MB;
+        board->hashTable->resize(static_cast<long>(opts->hashSize));
+        return true;
+    }
+    if (key == "clear hash") {
+        board->hashTable->clear();
+        board->pawnHashTable->clear();
+        return true;
+    }
+    if (key == "ponder") {
+        if (flag != "true" && flag != "false") {
+            error = "Ponder: expected true or false";
+            return false;
+        }
+        opts->ponder = flag == "true";
+        return true;
+    }
+    if (key == "bookfile") {
+        if (value.empty()) {
+            error = "BookFile: no file name";
+            return false;
+        }
+        bookFile = value;
+        return !ownBook || openBook(error);
+    }
+    if (key == "ownbook") {
+        if (flag != "true" && flag != "false") {
+            error = "OwnBook: expected true or false";
+            return false;
+        }
+        ownBook = flag == "true";
+        if (!ownBook) {
+            quietCommand("loadbook off");
+            return true;
+        }
+        return openBook(error);
+    }
+    error = "No such option: " + quote(name);
+    return false;
+}
+
+bool UCIInterface::openBook(std::string& error) {
+    Controller& ctl = Controller::controller;
+    if (quietCommand("loadbook " + bookFile) && ctl.useBook) return true;
+    error = "OwnBook: could not open the book " + GlobalGameOptions::getHandle()->bookDirectory +
+            bookFile;
+    ownBook = false;
+    return false;
+}
