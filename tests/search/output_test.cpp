@@ -135,7 +135,14 @@ std::string lineFor(const std::vector<const char*>& sans, int score, int last, b
     s.lastPrintedScore = last;
     testing::internal::CaptureStdout();
     s.dump_pc_san(7, score, completed, failLow, failHigh);
-    return testing::internal::GetCapturedStdout();
+    // The elapsed time is whatever a loaded machine took since startTime: shown as none.
+    const std::string line = testing::internal::GetCapturedStdout();
+    const std::regex consoleTime(R"(^( ?\d+[.+\- ]) +\d+\.\d\d)"),
+        xboardTime(R"(^(\d+ -?\d+ )\d+ )");
+    std::smatch m;
+    if (std::regex_search(line, m, consoleTime)) return m[1].str() + "   0.00" + m.suffix().str();
+    if (std::regex_search(line, m, xboardTime)) return m[1].str() + "0 " + m.suffix().str();
+    return line;
 }
 
 const std::vector<const char*> RUY = {"e4",  "e5",  "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6",
