@@ -32,7 +32,8 @@ int runUCI(GlobalGameOptions* opts, const std::string& first) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Unbuffered input keeps waiting lines visible to the poll that ends a search.
+    // Lines are read from descriptor 0 through the line reader's own buffer,
+    // which the input poll sees; stdio must never read ahead of it.
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     out.setToFile(opts->logging);
