@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/types.h"
@@ -76,6 +77,16 @@ class MoveStack {
                                 bool fileKnown, bool rankKnown) const;
     // Brings the move to the front of the list; false when it is not listed.
     bool swap_0_with(Move mv);
+    // Swaps the best-scoring move of positions i.. into position i (selection order).
+    void selectBest(int i) {
+        int best = i;
+        for (int j = i + 1; j < moveCount; ++j)
+            if (scores[j] > scores[best]) best = j;
+        if (best != i) {
+            std::swap(moves[i], moves[best]);
+            std::swap(scores[i], scores[best]);
+        }
+    }
     // Paged listing on standard output.
     void dump() const;
 };

@@ -5,16 +5,7 @@ namespace {
 constexpr uint32_t CAPTURE_STAGE = Move::CAP | Move::EP_CAP | Move::PROM;
 }  // namespace
 
-void IncMoveGen::swapWithBestScoringMove(int i) {
-    MoveStack& s = *stack;
-    int best = i;
-    for (int j = i + 1; j < s.moveCount; ++j)
-        if (s.scores[j] > s.scores[best]) best = j;
-    if (best != i) {
-        std::swap(s.moves[i], s.moves[best]);
-        std::swap(s.scores[i], s.scores[best]);
-    }
-}
+void IncMoveGen::swapWithBestScoringMove(int i) { stack->selectBest(i); }
 
 void IncMoveGen::score_caps() {
     MoveStack& s = *stack;

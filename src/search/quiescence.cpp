@@ -6,16 +6,7 @@
 #include "search/search.h"
 #include "search/search_util.h"
 
-void Search::swapWithBestScoringMove(int ply, int i) {
-    MoveStack& s = board->stacks[ply];
-    int best = i;
-    for (int j = i + 1; j < s.moveCount; ++j)
-        if (s.scores[j] > s.scores[best]) best = j;
-    if (best != i) {
-        std::swap(s.moves[i], s.moves[best]);
-        std::swap(s.scores[i], s.scores[best]);
-    }
-}
+void Search::swapWithBestScoringMove(int ply, int i) { board->stacks[ply].selectBest(i); }
 
 void Search::calc_move_score_caps(int ply) {
     MoveStack& s = board->stacks[ply];
