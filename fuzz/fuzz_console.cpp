@@ -41,19 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     Controller& ctl = Controller::controller;
     ctl.command("new");
-    size_t start = 0;
-    for (size_t n = 0; n < maxLines && start <= input.size(); ++n) {
-        size_t end = input.find('\n', start);
-        if (end == std::string::npos) end = input.size();
-        std::string line = input.substr(start, std::min(end - start, maxLineLength));
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!bounded(line)) continue;
+    fuzz::forEachLine(input, maxLines, maxLineLength, [&](const std::string& line) {
+        if (!bounded(line)) return true;
         try {
             ctl.command(line);
         } catch (const BadCmdException&) {
         }
         fuzz::checkBoard(input);
-    }
+        return true;
+    });
     return 0;
 }

@@ -69,22 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uci.protocol = &sink;
     uci.reset();
     uci.handleLine("ucinewgame");
-    size_t start = 0;
-    for (size_t n = 0; n < maxLines && start <= input.size(); ++n) {
-        size_t end = input.find('\n', start);
-        if (end == std::string::npos) end = input.size();
-        std::string line = input.substr(start, std::min(end - start, maxLineLength));
-        start = end + 1;
+    fuzz::forEachLine(input, maxLines, maxLineLength, [&](const std::string& line) {
         if (!line.empty() && line[0] == '>') {
             uci.searching = uci.pondering = true;
             uci.lineDuringSearch(line.substr(1));
-            uci.reset();
         } else {
             uci.handleLine(bounded(line));
-            uci.reset();
         }
+        uci.reset();
         fuzz::checkBoard(input);
         sink.str("");
-    }
+        return true;
+    });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,22 @@ inline void quiet() {
 // The board must be sound after every step a target takes.
 inline void checkBoard(const std::string& input) {
     if (const char* why = Board::board.consistencyError()) failure(why, input);
+}
+
+// Calls each(line) for the first maxLines lines of the input, each cut to
+// maxLength and without a trailing CR, as the line reader hands them on;
+// each returns false to stop.
+template <class F>
+void forEachLine(const std::string& input, size_t maxLines, size_t maxLength, F each) {
+    size_t start = 0;
+    for (size_t n = 0; n < maxLines && start <= input.size(); ++n) {
+        size_t end = input.find('\n', start);
+        if (end == std::string::npos) end = input.size();
+        std::string line = input.substr(start, std::min(end - start, maxLength));
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!each(line)) return;
+    }
 }
 
 }  // namespace fuzz

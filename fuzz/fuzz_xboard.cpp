@@ -44,13 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xb.reset();
     xb.console("new");
     boundSearches();
-    size_t start = 0;
-    for (size_t n = 0; n < maxLines && start <= input.size(); ++n) {
-        size_t end = input.find('\n', start);
-        if (end == std::string::npos) end = input.size();
-        std::string line = input.substr(start, std::min(end - start, maxLineLength));
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    fuzz::forEachLine(input, maxLines, maxLineLength, [&](const std::string& line) {
         const bool goesOn = xb.processLine(line);
         fuzz::checkBoard(input);
         const int s = xb.state;
@@ -58,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             s != XBoardInterface::STATE_FORCE && s != XBoardInterface::STATE_ANALYZE &&
             s != XBoardInterface::STATE_NEW_GAME && s != XBoardInterface::STATE_QUIT)
             fuzz::failure("state " + std::to_string(s), input);
-        if (!goesOn) break;
-        boundSearches();
-    }
+        if (goesOn) boundSearches();
+        return goesOn;
+    });
     return 0;
 }
