@@ -6,20 +6,8 @@
 namespace {
 
 using zt::board;
+using zt::play;
 using zt::setFen;
-
-// Plays the listed move (coordinate form) from the ply-0 list; fails when absent.
-void play(const std::string& coord) {
-    Board& b = board();
-    b.gen(0, true);
-    for (int i = 0; i < b.stacks[0].moveCount; ++i) {
-        if (b.stacks[0].moves[i].toString() == coord) {
-            b.makemove(b.stacks[0].moves[i]);
-            return;
-        }
-    }
-    FAIL() << "no move " << coord;
-}
 
 void expectKeysFromScratch(const Board& b, const std::string& where) {
     uint32_t k[4];

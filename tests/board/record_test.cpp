@@ -7,19 +7,8 @@
 namespace {
 
 using zt::board;
+using zt::play;
 using zt::setFen;
-
-void play(const std::string& coord) {
-    Board& b = board();
-    b.gen(0, true);
-    for (int i = 0; i < b.stacks[0].moveCount; ++i) {
-        if (b.stacks[0].moves[i].toString() == coord) {
-            b.makemove(b.stacks[0].moves[i]);
-            return;
-        }
-    }
-    FAIL() << "no move " << coord;
-}
 
 void playAll(std::initializer_list<const char*> moves) {
     for (const char* m : moves) play(m);

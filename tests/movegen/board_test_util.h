@@ -25,6 +25,19 @@ inline void setFen(const std::string& fen) {
     ASSERT_TRUE(board().load_fen(f)) << fen;
 }
 
+// Plays the listed move (coordinate form) from the ply-0 list; fails when absent.
+inline void play(const std::string& coord) {
+    Board& b = board();
+    b.gen(0, true);
+    for (int i = 0; i < b.stacks[0].moveCount; ++i) {
+        if (b.stacks[0].moves[i].toString() == coord) {
+            b.makemove(b.stacks[0].moves[i]);
+            return;
+        }
+    }
+    FAIL() << "no move " << coord;
+}
+
 // Sets up a position that the FEN set-up rightly refuses (the side not to
 // move in check, adjacent kings): only for tests of how the generators cope.
 inline void setBrokenFen(const std::string& fen) {
