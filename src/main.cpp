@@ -41,6 +41,16 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "-uci") return runUCI(opts, "");
 
     Controller& ctl = Controller::controller;
+    // zelk bench [depth]: the benchmark, then the program ends.
+    if (argc >= 2 && std::string(argv[1]) == "bench") {
+        try {
+            ctl.command(argc >= 3 ? std::string("bench ") + argv[2] : std::string("bench"));
+        } catch (const BadCmdException& e) {
+            out << "Error - " << e.message << std::endl;
+            return 2;
+        }
+        return 0;
+    }
     title();
     ctl.command("new");
 
