@@ -1,5 +1,6 @@
 // Reading "zelk.ini" into the options record at start-up.
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "core/inifile.h"
@@ -36,7 +37,14 @@ void readSize(GlobalGameOptions& o, const std::string& key, int64_t& field, IniF
 void GlobalGameOptions::readConfig() {
     std::cout << "Loading data from " << iniName << " ..." << std::endl;
     IniFileManager ini(iniName, true);
-    if (!ini.parse()) std::cout << "ERROR IN " << iniName << std::endl;
+    // The file is optional: without one, a single note instead of an error
+    // line for every key.
+    std::error_code ec;
+    missingIni = !std::filesystem::exists(iniName, ec) && !ec;
+    if (missingIni)
+        std::cout << "No " << iniName << " here: the defaults apply" << std::endl;
+    else if (!ini.parse())
+        std::cout << "ERROR IN " << iniName << std::endl;
 
     std::string v;
     if (readVal("Directories.Fen_Directory", v, ini)) fenDirectory = directoryOf(v);
@@ -82,6 +90,7 @@ void GlobalGameOptions::readConfig() {
 
 bool GlobalGameOptions::readVal(const std::string& key, std::string& value, IniFileManager& ini) {
     if (ini.getVarValue(key, value)) return true;
+    if (missingIni) return false;
     std::cout << "COULDN'T READ " << key << " - USING DEFAULT" << std::endl;
     return false;
 }

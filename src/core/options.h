@@ -71,5 +71,6 @@ class GlobalGameOptions {
 
   private:
     GlobalGameOptions();
-    void readConfig();  // reads "zelk.ini" and prints the echo lines
+    void readConfig();        // reads "zelk.ini" and prints the echo lines
+    bool missingIni = false;  // no zelk.ini: the keys are not reported one by one
 };
