@@ -6,10 +6,10 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "controller/controller.h"
 #include "core/teestream.h"
 #include "core/tools.h"
-#include "search/hash.h"
 #include "search/search.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "core/options.h"
 #include "eval/eval.h"
-#include "search/hash.h"
 #include "search/incmovegen.h"
 #include "search/search_util.h"
 #include "search/ttcontract.h"
