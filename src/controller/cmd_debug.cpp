@@ -2,12 +2,12 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
+#include "board/phash.h"
 #include "controller/controller.h"
 #include "core/teestream.h"
 #include "eval/eval.h"
-#include "eval/phash.h"
 #include "notation/notation.h"
-#include "search/hash.h"
 #include "search/search.h"
 
 namespace {

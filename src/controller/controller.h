@@ -126,6 +126,7 @@ class Controller {
     ZELK_COMMAND(CmdLoadFEN)
     ZELK_COMMAND(CmdInfo)
     ZELK_COMMAND(CmdPerft)
+    ZELK_COMMAND(CmdBench)
     ZELK_COMMAND(CmdCreateBook)
     ZELK_COMMAND(CmdLoadBook)
     ZELK_COMMAND(CmdLevel)

@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
 #include "eval/eval.h"
-#include "search/hash.h"
 #include "search/search.h"
 #include "search/ttcontract.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "eval/eval.h"
-#include "search/hash.h"
 #include "search/incmovegen.h"
 #include "search/search_util.h"
 #include "search/ttcontract.h"

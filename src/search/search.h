@@ -71,13 +71,6 @@ class Search {
     void dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh);
     void dumpStatistics();
 
-    // Perft: counts the leaves of the legal move tree and prints a report.
-    // Depths beyond MAX_PERFT_DEPTH are clamped (the move stacks and the
-    // game record bound the plies; no such depth would ever finish).
-    static constexpr int MAX_PERFT_DEPTH = 64;
-    void run_perft(int depth);
-    void perft(int depth, int ply);
-
     // ---- state ----
     Board* board;
     int64_t nodes = 0, qnodes = 0, betaCutoffs = 0, firstMoveCutoffs = 0, ttHits = 0;

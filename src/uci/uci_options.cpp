@@ -2,12 +2,12 @@
 #include <cctype>
 
 #include "board/board.h"
+#include "board/hash.h"
+#include "board/phash.h"
 #include "board/zelkmath.h"
 #include "controller/controller.h"
 #include "core/options.h"
 #include "core/tools.h"
-#include "eval/phash.h"
-#include "search/hash.h"
 #include "uci/uci.h"
 
 namespace {
