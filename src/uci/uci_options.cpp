@@ -118,8 +118,9 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
 bool UCIInterface::openBook(std::string& error) {
     Controller& ctl = Controller::controller;
     if (quietCommand("loadbook " + bookFile) && ctl.useBook) return true;
-    error = "OwnBook: could not open the book " + GlobalGameOptions::getHandle()->bookDirectory +
-            bookFile;
+    const std::string path = GlobalGameOptions::getHandle()->bookDirectory + bookFile;
+    error = ctl.book.refused() ? "OwnBook: " + path + " is neither a Zelk book nor a Polyglot book"
+                               : "OwnBook: could not open the book " + path;
     ownBook = false;
     return false;
 }
