@@ -20,6 +20,7 @@ class Features {
         SAFE_CHECK,   // check extension only for checks that keep the material
         QS_EVASIONS,  // check evasions in the quiescence
         IIR,          // internal iterative reduction without a hash move
+        EVAL_EXTRA,   // evaluation: attacks on the king zone, knight and queen mobility
         COUNT
     };
     struct Info {
