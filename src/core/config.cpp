@@ -67,6 +67,25 @@ void GlobalGameOptions::readConfig() {
     echo("Hash.Size                  = ", hashSize);
     readSize(*this, "PawnHash.Size", pawnHashSize, ini);
     echo("PawnHash.Size              = ", pawnHashSize);
+    // Only a file that names it hears of it: the classic start-up stays as it was.
+    if (ini.getVarValue("Search.Classic", v)) {
+        if (v == "true" || v == "1" || isOn(v))
+            Features::setClassic(true);
+        else if (v == "false" || v == "0" || v == "off" || v == "OFF" || v == "Off")
+            Features::setClassic(false);
+        else
+            std::cout << "ILLEGAL VALUE FOR 'Search.Classic' - USING DEFAULT" << std::endl;
+        echo("Search.Classic             = ", Features::classic());
+    }
+    // Single features after that, in the letters of "sset": "c+l+" is classic with LMR.
+    if (ini.getVarValue("Search.Features", v)) {
+        if (!Features::apply(v))
+            std::cout << "ILLEGAL VALUE FOR 'Search.Features' - USING DEFAULT" << std::endl;
+        std::string letters;
+        for (int i = 0; i < Features::COUNT; ++i)
+            if (Features::on[i]) letters += Features::table[i].letter;
+        echo("Search.Features            = ", letters.empty() ? std::string("(classic)") : letters);
+    }
 }
 
 bool GlobalGameOptions::readVal(const std::string& key, std::string& value, IniFileManager& ini) {

@@ -32,6 +32,7 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     Eval::evalObject.lazyExits = 0;
     if (timeMs <= 5999) nodeMask = 16383;
     std::memset(b.historyTable, 0, sizeof b.historyTable);
+    for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
     for (MoveStack& s : b.stacks) s.killer1 = s.killer2 = Move();
     const int depthLimit = std::min(maxDepth, 50);

@@ -52,6 +52,8 @@ void UCIInterface::printOptions() const {
     send(std::string("option name Ponder type check default ") + (opts->ponder ? "true" : "false"));
     send(std::string("option name OwnBook type check default ") + (ownBook ? "true" : "false"));
     send("option name BookFile type string default " + bookFile);
+    send(std::string("option name Classic type check default ") +
+         (Features::classic() ? "true" : "false"));
     send("option name Clear Hash type button");
 }
 
@@ -79,6 +81,14 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
             return false;
         }
         opts->ponder = flag == "true";
+        return true;
+    }
+    if (key == "classic") {
+        if (flag != "true" && flag != "false") {
+            error = "Classic: expected true or false";
+            return false;
+        }
+        Features::setClassic(flag == "true");
         return true;
     }
     if (key == "bookfile") {
