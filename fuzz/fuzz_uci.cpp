@@ -9,10 +9,10 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "controller/controller.h"
 #include "core/tools.h"
 #include "fuzz_util.h"
-#include "search/hash.h"
 #include "uci/uci.h"
 
 namespace {
