@@ -23,6 +23,9 @@ class GlobalGameOptions {
     bool post = true;
     bool resign = true;
     bool loadKEDB = true;
+    // What the front end's delay costs per move (ms); clock budgets keep it in reserve.
+    int64_t moveOverhead = 20;
+    static constexpr int64_t maxMoveOverhead = 5000;
 
     // Configuration file helpers.
     bool readVal(const std::string& key, std::string& value, IniFileManager& ini);
@@ -30,6 +33,8 @@ class GlobalGameOptions {
     // Reads a size: digits with an optional sign, or megabytes with an M (a
     // fraction allowed there); false for anything else. Saturates at maxSize.
     static bool parseSize(const std::string& text, int64_t& bytes);
+    // Reads a move overhead: whole milliseconds, 0 to maxMoveOverhead.
+    static bool parseMilliseconds(const std::string& text, int64_t& ms);
     static constexpr int64_t maxSize = int64_t(1) << 60;
 
   private:

@@ -5,6 +5,7 @@
 
 #include "board/move.h"
 #include "board/types.h"
+#include "search/timeman.h"
 
 class Board;
 
@@ -66,6 +67,8 @@ class Search {
     void updateEpdTime(long& solvedTime, int64_t start, const std::vector<Move>* epdMoves,
                        bool bestMoveList);
     bool time_up();
+    // After a completed iteration: whether the clock allows the next one.
+    bool continueDeepening(int score, bool failedLow);
 
     // ---- output ----
     void dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh);
@@ -99,6 +102,11 @@ class Search {
     int pvLength[MAX_PLY] = {};
     int lastPrintedScore = MATE;
     bool extensionsOn = true, nullMovesOn = true, futilityOn = true;
+    // Soft targets and iteration decisions for clocked moves ("sset t").
+    bool timeManagementOn = true;
+    // The soft target of the next go in ms (0: none); go takes it and clears it.
+    int64_t nextSoftMs = 0;
+    TimeManager timeman;
     bool noOutput = false;
     // Whether waiting input ends the search (tests and benchmarks turn it off).
     bool pollInput = true;
