@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
 #include "eval/eval.h"
-#include "search/hash.h"
 #include "search/search.h"
 #include "search/ttcontract.h"
 
@@ -34,6 +34,7 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     // A short budget is checked often enough to end within a fraction of it.
     if (timeMs < 1000) nodeMask = 1023;
     std::memset(b.historyTable, 0, sizeof b.historyTable);
+    for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
     for (MoveStack& s : b.stacks) s.killer1 = s.killer2 = Move();
     const int depthLimit = std::min(maxDepth, 50);
@@ -57,7 +58,7 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     stop = false;
     startTime = monotonic_ms();
     timeLimit = double(timeMs) / 1000.0;
-    timeman.start(timeManagementOn && !ponder ? nextSoftMs : 0);
+    timeman.start(Features::is(Features::TIME_MGMT) && !ponder ? nextSoftMs : 0);
     nextSoftMs = 0;
     for (int p = 0; p < MAX_PLY; ++p) {
         pvLength[p] = 0;

@@ -54,8 +54,20 @@ class Search {
     // ---- tree search ----
     int negascout(int alpha, int beta, int depth, int ply, bool afterNull, bool inCheck);
     int quiescence(int ply, int alpha, int beta);
+    // The quiescence of a side in check (feature QS_EVASIONS).
+    int qsEvasions(int ply, int alpha, int beta);
     // Null-move reduction for this depth, or 0 when no null move may be tried.
     int try_null(int beta, int depth) const;
+    // The adaptive null move's reduction (feature NULL_ADAPT), or 0.
+    int adaptiveNull(int beta, int depth, int staticEval) const;
+    // A cut-off's reward to the history counter of m (every mode); the
+    // counters stay below HISTORY_LIMIT, all halved when one would pass it.
+    void rewardHistory(Move m, int depth);
+    // History with gravity (feature HISTORY): bonus, or malus when negative.
+    void gravityHistory(Move m, int bonus);
+    // Below the killer moves' ordering score (99,999,998) and far from overflow.
+    static constexpr int HISTORY_LIMIT = 1 << 24;
+    static constexpr int GRAVITY_MAX = 16384;
     void calc_move_score_caps(int ply);
     void swapWithBestScoringMove(int ply, int i);
 
@@ -73,13 +85,6 @@ class Search {
     // ---- output ----
     void dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh);
     void dumpStatistics();
-
-    // Perft: counts the leaves of the legal move tree and prints a report.
-    // Depths beyond MAX_PERFT_DEPTH are clamped (the move stacks and the
-    // game record bound the plies; no such depth would ever finish).
-    static constexpr int MAX_PERFT_DEPTH = 64;
-    void run_perft(int depth);
-    void perft(int depth, int ply);
 
     // ---- state ----
     Board* board;
@@ -102,12 +107,14 @@ class Search {
     int pvLength[MAX_PLY] = {};
     int lastPrintedScore = MATE;
     bool extensionsOn = true, nullMovesOn = true, futilityOn = true;
-    // Soft targets and iteration decisions for clocked moves ("sset t").
-    bool timeManagementOn = true;
     // The soft target of the next go in ms (0: none); go takes it and clears it.
     int64_t nextSoftMs = 0;
     TimeManager timeman;
     bool noOutput = false;
+    // The move that refuted each previous move, by its squares (feature HISTORY).
+    Move counterMoves[64][64];
+    // Late-move reductions in sixteenths of a ply, by depth and move number (plies).
+    int lmrTable[64][64] = {};
     // Whether waiting input ends the search (tests and benchmarks turn it off).
     bool pollInput = true;
     // Deepest ply of this search: MAX_SEARCH_PLY, less when the game record is long.

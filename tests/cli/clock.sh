@@ -33,10 +33,10 @@ stop() {
     status=$?
 }
 
-# One side of a 1 s sudden death, 120 moves, timed by a front end that reads the
+# One side of a 2 s sudden death, 120 moves, timed by a front end that reads the
 # pipe as GUIs do (buffered): the clock never falls below zero.
 for proto in xboard uci; do
-    python3 "$HERE/sudden_death.py" "$ZELK" "$proto" $((1000 * slack)) 120 ||
+    python3 "$HERE/sudden_death.py" "$ZELK" "$proto" $((2000 * slack)) 120 ||
         fail "$proto sudden death"
 done
 

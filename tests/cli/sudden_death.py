@@ -60,7 +60,10 @@ def main():
             send("go wtime %d btime %d" % (clock, clock))
             wait("bestmove ")
         else:
-            send("force", "setboard " + fen)
+            # An unknown line is answered once the set-up (which clears the
+            # tables) is done: the clock starts after it, as in a game.
+            send("force", "setboard " + fen, "sync")
+            wait("Error (unknown command): sync")
             t0 = time.perf_counter()
             send("time %d" % max(1, clock // 10), "otim %d" % max(1, clock // 10), "go")
             wait("move ")

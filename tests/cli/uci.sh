@@ -19,6 +19,7 @@ HANDSHAKE=("id name Zelk 0.19" "id author the Zelk developers"
     "option name Ponder type check default true"
     "option name OwnBook type check default false"
     "option name BookFile type string default std_open.bin"
+    "option name Classic type check default false"
     "option name Clear Hash type button"
     "option name Move Overhead type spin default 20 min 0 max 5000" uciok)
 # The Hash maximum depends on the machine's memory.
