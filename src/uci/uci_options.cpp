@@ -72,6 +72,8 @@ void UCIInterface::printOptions() const {
     send(std::string("option name Classic type check default ") +
          (Features::classic() ? "true" : "false"));
     send("option name Clear Hash type button");
+    send("option name Move Overhead type spin default " + std::to_string(opts->moveOverhead) +
+         " min 0 max " + std::to_string(GlobalGameOptions::maxMoveOverhead));
 }
 
 bool UCIInterface::setOption(const std::string& arg, std::string& error) {
@@ -144,6 +146,16 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
             return true;
         }
         return openBook(error);
+    }
+    if (key == "move overhead") {
+        int64_t ms;
+        if (!GlobalGameOptions::parseMilliseconds(value, ms)) {
+            error = "Move Overhead: expected whole milliseconds from 0 to " +
+                    std::to_string(GlobalGameOptions::maxMoveOverhead);
+            return false;
+        }
+        opts->moveOverhead = ms;
+        return true;
     }
     error = "No such option: " + quote(name);
     return false;
