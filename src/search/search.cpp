@@ -97,6 +97,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         const int R = try_null(beta, depth);
         if (R) {
             b.makemove(Move());
+            b.hashTable->prefetch(b.z1);
             int v;
             if (depth - R < 32)
                 v = -quiescence(ply + 1, -beta, -beta + 1);
@@ -152,6 +153,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     int legal = 0;
     for (Move m = gen.next(); !m.isNull(); m = gen.next()) {
         b.makemove(m);
+        b.hashTable->prefetch(b.z1);
         if (!inCheck && !b.positionLegal()) {
             b.takebackmove();
             continue;
