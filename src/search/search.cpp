@@ -24,6 +24,19 @@ void Search::storePV(int ply, Move m, int source) {
     pvLength[ply] = n + 1;
 }
 
+namespace {
+// Whether capture m takes back on the square of the opponent's last move a
+// piece of the value that move took; `back` is that move's distance from
+// the end of the record (1 before m is made, 2 after).
+bool recapturesLast(const Board& b, Move m, int back = 1) {
+    const int prev = b.recordCount() - back;
+    if (prev < 0) return false;
+    const Move last = b.gameRecord[prev].move;
+    return last.has(Move::CAP) && last.to() == m.to() &&
+           _piece_val[last.capPiece()] == _piece_val[m.capPiece()];
+}
+}  // namespace
+
 int Search::try_null(int beta, int depth) const {
     if (!nullMovesOn) return 0;
     const Board& b = *board;
@@ -151,31 +164,32 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     uint32_t type = TT_UPPER;
     Move bestMove;
     int legal = 0;
+    // Pinned pieces once per node: the legality of most moves is known
+    // before they are made (in check, the evasions are legal as generated).
+    const U64 pinned = inCheck ? 0 : b.pinnedPieces();
     for (Move m = gen.next(); !m.isNull(); m = gen.next()) {
-        b.makemove(m);
-        b.hashTable->prefetch(b.z1);
-        if (!inCheck && !b.positionLegal()) {
-            b.takebackmove();
+        if (!inCheck && !b.legalOutOfCheck(m, pinned)) continue;
+        ++legal;
+        // A futile move is dropped before it is made; a check is never futile.
+        if (prune && !m.has(Move::PROM) && _piece_val[m.capPiece()] <= gap && !b.givesCheck(m)) {
+            // The counters as if the move had been made and looked at.
+            if (m.has(Move::CAP) && recapturesLast(b, m)) ++exchangeExt;
+            if (m.has(Move::PAWN) && rowOf(m.to()) == (mover == WHITE ? 1 : 6)) ++pawnExt;
+            ++futilityPrunes;
             continue;
         }
-        ++legal;
+        b.makemove(m);
+        b.hashTable->prefetch(b.z1);
         const bool givesCheck = b.inCheck();
         int ext = 0;
         if (givesCheck) {
             ext = 16;
             ++checkExt;
         }
-        if (m.has(Move::CAP)) {
-            // The opponent's last move, counted within this game's record.
-            const int prev = b.recordCount() - 2;
-            if (prev >= 0) {
-                const Move last = b.gameRecord[prev].move;
-                if (last.has(Move::CAP) && last.to() == m.to() &&
-                    _piece_val[last.capPiece()] == _piece_val[m.capPiece()]) {
-                    ext += 4;
-                    ++exchangeExt;
-                }
-            }
+        // The opponent's last move is the one before m in this game's record.
+        if (m.has(Move::CAP) && recapturesLast(b, m, 2)) {
+            ext += 4;
+            ++exchangeExt;
         }
         if (m.has(Move::PAWN)) {
             const int row = rowOf(m.to());
@@ -189,11 +203,6 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 ext += 3;
                 if ((mover == WHITE ? b.whitePieceSet : b.blackPieceSet) < 4) ext += 1;
             }
-        }
-        if (prune && !givesCheck && !m.has(Move::PROM) && _piece_val[m.capPiece()] <= gap) {
-            ++futilityPrunes;
-            b.takebackmove();
-            continue;
         }
         ext += x;
         if (ply > 80) ext = 0;
