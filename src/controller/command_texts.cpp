@@ -55,6 +55,8 @@ TEXTS(CmdSetSearchOptions, "Set search options. [HELP]",
       "- with opt: 'n' for nullmoves\n"
       "-           'e' for extensions\n"
       "-           'f' for extended futility pruning\n"
+      "-           'c' for the classic engine: c+ turns the features off, c- on\n"
+      "-           the other letters: the features that sset lists\n"
       "- Example: sset n- e- turn nullmoves and extensions off.\n")
 TEXTS(CmdTestMO, "Test move ordering. [HELP]",
       "- testmo <file_name> <d> \n"

@@ -6,6 +6,7 @@
 
 #include "board/move.h"
 #include "notation/book.h"
+#include "search/timeman.h"
 
 class Board;
 class Search;
@@ -63,14 +64,25 @@ class Controller {
     // and the budget actually used (capped so the clock cannot run out).
     int64_t baseBudget() const;
     int64_t timeBudget() const;
-    static constexpr int64_t CLOCK_MARGIN = 100;
+    // The plan of the next engine move: with time management on (and a
+    // clock), a soft target and a hard limit; else timeBudget() alone.
+    TimeManager::Plan timePlan() const;
+    // The clock a move may plan for: what is left less the reserve for the
+    // front end's delay (TimeManager::reserve).
+    int64_t usableClock() const;
 
     // ---- opening book ----
     // Opens bookDirectory + name as the book and reports on the stream;
     // useBook becomes whether it opened.
     bool loadBook(const std::string& name, std::ostream& report);
-    // A legal book move of the position, weighted by the counts, or the null move.
+    // A legal book move of the position, weighted by the counts (Zelk books)
+    // or the weights (Polyglot books), or the null move.
     Move randomBookMove(bool weighted);
+    // A Polyglot book's entries of the current position (none for a Zelk book).
+    int bookEntries(PolyglotEntry* entries);
+    // The book's count of the position after m (Zelk) or the weight of m among
+    // the position's entries (Polyglot); -1 when the book does not have it.
+    int bookWeightOf(Move m, const PolyglotEntry* entries, int n);
 
     std::map<std::string, Command*> commands;
     int status = WAIT_GAME;

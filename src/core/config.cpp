@@ -63,10 +63,38 @@ void GlobalGameOptions::readConfig() {
     echo("General.Logging            = ", logging);
     if (readVal("General.Resign", v, ini)) resign = isOn(v);
     echo("General.Resign             = ", resign);
+    // Not one of the original keys: said only when the file sets it.
+    if (ini.getVarValue("General.Move_Overhead", v)) {
+        int64_t ms;
+        if (!parseMilliseconds(v, ms))
+            std::cout << "ILLEGAL VALUE FOR 'General.Move_Overhead' - USING DEFAULT" << std::endl;
+        else
+            moveOverhead = ms;
+        echo("General.Move_Overhead      = ", moveOverhead);
+    }
     readSize(*this, "Hash.Size", hashSize, ini);
     echo("Hash.Size                  = ", hashSize);
     readSize(*this, "PawnHash.Size", pawnHashSize, ini);
     echo("PawnHash.Size              = ", pawnHashSize);
+    // Only a file that names it hears of it: the classic start-up stays as it was.
+    if (ini.getVarValue("Search.Classic", v)) {
+        if (v == "true" || v == "1" || isOn(v))
+            Features::setClassic(true);
+        else if (v == "false" || v == "0" || v == "off" || v == "OFF" || v == "Off")
+            Features::setClassic(false);
+        else
+            std::cout << "ILLEGAL VALUE FOR 'Search.Classic' - USING DEFAULT" << std::endl;
+        echo("Search.Classic             = ", Features::classic());
+    }
+    // Single features after that, in the letters of "sset": "c+l+" is classic with LMR.
+    if (ini.getVarValue("Search.Features", v)) {
+        if (!Features::apply(v))
+            std::cout << "ILLEGAL VALUE FOR 'Search.Features' - USING DEFAULT" << std::endl;
+        std::string letters;
+        for (int i = 0; i < Features::COUNT; ++i)
+            if (Features::on[i]) letters += Features::table[i].letter;
+        echo("Search.Features            = ", letters.empty() ? std::string("(classic)") : letters);
+    }
 }
 
 bool GlobalGameOptions::readVal(const std::string& key, std::string& value, IniFileManager& ini) {
@@ -74,6 +102,18 @@ bool GlobalGameOptions::readVal(const std::string& key, std::string& value, IniF
     if (missingIni) return false;
     std::cout << "COULDN'T READ " << key << " - USING DEFAULT" << std::endl;
     return false;
+}
+
+bool GlobalGameOptions::parseMilliseconds(const std::string& text, int64_t& ms) {
+    if (text.empty() || text.size() > 9) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > maxMoveOverhead) return false;
+    ms = v;
+    return true;
 }
 
 bool GlobalGameOptions::parseSize(const std::string& text, int64_t& bytes) {

@@ -31,7 +31,10 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     timeChecks = 0;
     Eval::evalObject.lazyExits = 0;
     if (timeMs <= 5999) nodeMask = 16383;
+    // A short budget is checked often enough to end within a fraction of it.
+    if (timeMs < 1000) nodeMask = 1023;
     std::memset(b.historyTable, 0, sizeof b.historyTable);
+    for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
     for (MoveStack& s : b.stacks) s.killer1 = s.killer2 = Move();
     const int depthLimit = std::min(maxDepth, 50);
@@ -55,6 +58,8 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     stop = false;
     startTime = monotonic_ms();
     timeLimit = double(timeMs) / 1000.0;
+    timeman.start(Features::is(Features::TIME_MGMT) && !ponder ? nextSoftMs : 0);
+    nextSoftMs = 0;
     for (int p = 0; p < MAX_PLY; ++p) {
         pvLength[p] = 0;
         for (int i = 0; i < MAX_PLY; ++i) pv[p][i].source = PV_END;
@@ -114,6 +119,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
+        const bool failedLow = s <= rootAlpha;
         if (s <= rootAlpha || s >= rootBeta) {
             // The re-search window becomes the root window, so the root tests
             // its moves against it.
@@ -147,6 +153,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
         dump_pc_san(iterDepth, s, true, false, false);
         ++iterDepth;
         last = s;
+        if (iterDepth <= maxDepth && !continueDeepening(s, failedLow)) break;
     }
 
     if (!pondering) {
@@ -175,6 +182,15 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
     }
     updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
     return last;
+}
+
+bool Search::continueDeepening(int score, bool failedLow) {
+    const int64_t elapsed = monotonic_ms() - startTime;
+    const auto hard = int64_t(timeLimit * 1000.0);
+    // Time already up: the next iteration would stop at its first check. No
+    // time at all: the first iteration's move, at once.
+    if (!timeman.managing()) return hard > 0 && elapsed <= hard;
+    return timeman.nextIteration(elapsed, hard, pv[0][0].move, score, failedLow);
 }
 
 void Search::updateEpdTime(long& solvedTime, int64_t start, const std::vector<Move>* epdMoves,

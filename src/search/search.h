@@ -5,6 +5,7 @@
 
 #include "board/move.h"
 #include "board/types.h"
+#include "search/timeman.h"
 
 class Board;
 
@@ -53,8 +54,20 @@ class Search {
     // ---- tree search ----
     int negascout(int alpha, int beta, int depth, int ply, bool afterNull, bool inCheck);
     int quiescence(int ply, int alpha, int beta);
+    // The quiescence of a side in check (feature QS_EVASIONS).
+    int qsEvasions(int ply, int alpha, int beta);
     // Null-move reduction for this depth, or 0 when no null move may be tried.
     int try_null(int beta, int depth) const;
+    // The adaptive null move's reduction (feature NULL_ADAPT), or 0.
+    int adaptiveNull(int beta, int depth, int staticEval) const;
+    // A cut-off's reward to the history counter of m (every mode); the
+    // counters stay below HISTORY_LIMIT, all halved when one would pass it.
+    void rewardHistory(Move m, int depth);
+    // History with gravity (feature HISTORY): bonus, or malus when negative.
+    void gravityHistory(Move m, int bonus);
+    // Below the killer moves' ordering score (99,999,998) and far from overflow.
+    static constexpr int HISTORY_LIMIT = 1 << 24;
+    static constexpr int GRAVITY_MAX = 16384;
     void calc_move_score_caps(int ply);
     void swapWithBestScoringMove(int ply, int i);
 
@@ -66,6 +79,8 @@ class Search {
     void updateEpdTime(long& solvedTime, int64_t start, const std::vector<Move>* epdMoves,
                        bool bestMoveList);
     bool time_up();
+    // After a completed iteration: whether the clock allows the next one.
+    bool continueDeepening(int score, bool failedLow);
 
     // ---- output ----
     void dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh);
@@ -92,7 +107,14 @@ class Search {
     int pvLength[MAX_PLY] = {};
     int lastPrintedScore = MATE;
     bool extensionsOn = true, nullMovesOn = true, futilityOn = true;
+    // The soft target of the next go in ms (0: none); go takes it and clears it.
+    int64_t nextSoftMs = 0;
+    TimeManager timeman;
     bool noOutput = false;
+    // The move that refuted each previous move, by its squares (feature HISTORY).
+    Move counterMoves[64][64];
+    // Late-move reductions in sixteenths of a ply, by depth and move number (plies).
+    int lmrTable[64][64] = {};
     // Whether waiting input ends the search (tests and benchmarks turn it off).
     bool pollInput = true;
     // Deepest ply of this search: MAX_SEARCH_PLY, less when the game record is long.

@@ -52,7 +52,11 @@ void UCIInterface::printOptions() const {
     send(std::string("option name Ponder type check default ") + (opts->ponder ? "true" : "false"));
     send(std::string("option name OwnBook type check default ") + (ownBook ? "true" : "false"));
     send("option name BookFile type string default " + bookFile);
+    send(std::string("option name Classic type check default ") +
+         (Features::classic() ? "true" : "false"));
     send("option name Clear Hash type button");
+    send("option name Move Overhead type spin default " + std::to_string(opts->moveOverhead) +
+         " min 0 max " + std::to_string(GlobalGameOptions::maxMoveOverhead));
 }
 
 bool UCIInterface::setOption(const std::string& arg, std::string& error) {
@@ -81,6 +85,14 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
         opts->ponder = flag == "true";
         return true;
     }
+    if (key == "classic") {
+        if (flag != "true" && flag != "false") {
+            error = "Classic: expected true or false";
+            return false;
+        }
+        Features::setClassic(flag == "true");
+        return true;
+    }
     if (key == "bookfile") {
         if (value.empty()) {
             error = "BookFile: no file name";
@@ -101,6 +113,16 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
         }
         return openBook(error);
     }
+    if (key == "move overhead") {
+        int64_t ms;
+        if (!GlobalGameOptions::parseMilliseconds(value, ms)) {
+            error = "Move Overhead: expected whole milliseconds from 0 to " +
+                    std::to_string(GlobalGameOptions::maxMoveOverhead);
+            return false;
+        }
+        opts->moveOverhead = ms;
+        return true;
+    }
     error = "No such option: " + quote(name);
     return false;
 }
@@ -108,8 +130,9 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
 bool UCIInterface::openBook(std::string& error) {
     Controller& ctl = Controller::controller;
     if (quietCommand("loadbook " + bookFile) && ctl.useBook) return true;
-    error = "OwnBook: could not open the book " + GlobalGameOptions::getHandle()->bookDirectory +
-            bookFile;
+    const std::string path = GlobalGameOptions::getHandle()->bookDirectory + bookFile;
+    error = ctl.book.refused() ? "OwnBook: " + path + " is neither a Zelk book nor a Polyglot book"
+                               : "OwnBook: could not open the book " + path;
     ownBook = false;
     return false;
 }

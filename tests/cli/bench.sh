@@ -3,8 +3,11 @@
 # tree must update them here and say why in its commit. Small depths keep the
 # checked builds quick.
 . "$(dirname "$0")/lib.bash"
-SIGNATURE_3=40910
-SIGNATURE_4=149863
+SIGNATURE_3=27268
+SIGNATURE_4=53932
+# The classic engine's ("sset c+"), which never change.
+CLASSIC_3=40910
+CLASSIC_4=149863
 
 # A search, a position and odd table state before it must not change the total.
 run "bench 3" "st 1" "sb 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1" go "bench 3" d \
@@ -23,6 +26,11 @@ grep -q '^ 1|R|N|B|Q|K|B|N|R|' norm || fail "initial position after bench"
 expect_line "Error - Depth must be 1 to 30: 0"
 expect_line "Error - Depth must be 1 to 30: 31"
 expect_line "Error - Depth must be 1 to 30: x"
+
+# The classic engine one switch away, and back.
+run "sset c+" "bench 3" "bench 4" "sset c-" "bench 3" quit
+grep '^Nodes searched' norm | tr -s ' ' | cut -d' ' -f4 | tr '\n' ' ' >got
+[ "$(cat got)" = "$CLASSIC_3 $CLASSIC_4 $SIGNATURE_3 " ] || fail "classic signatures: $(cat got)"
 
 # zelk bench [depth]: the same lines, then the program ends (no prompt).
 timeout 60 "$ZELK" bench 4 </dev/null >out 2>err
