@@ -10,9 +10,13 @@
 #include "search/search_util.h"
 #include "search/ttcontract.h"
 
-Search::Search(Board* b) : board(b), pv(new PVEntry[MAX_PLY][MAX_PLY]) {}
+Search::Search(Board* b)
+    : board(b), pv(new PVEntry[MAX_PLY][MAX_PLY]), lines(new StoredLine[MAX_MULTIPV]) {}
 
-Search::~Search() { delete[] pv; }
+Search::~Search() {
+    delete[] pv;
+    delete[] lines;
+}
 
 void Search::storePV(int ply, Move m, int source) {
     PVEntry* row = pv[ply];
