@@ -8,6 +8,7 @@
 #include "core/tools.h"
 #include "eval/phash.h"
 #include "search/hash.h"
+#include "search/search.h"
 #include "uci/uci.h"
 
 namespace {
@@ -52,6 +53,8 @@ void UCIInterface::printOptions() const {
     send(std::string("option name Ponder type check default ") + (opts->ponder ? "true" : "false"));
     send(std::string("option name OwnBook type check default ") + (ownBook ? "true" : "false"));
     send("option name BookFile type string default " + bookFile);
+    send("option name MultiPV type spin default 1 min 1 max " +
+         std::to_string(Search::MAX_MULTIPV));
     send("option name Clear Hash type button");
 }
 
@@ -66,6 +69,15 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
         hashMB = mb;
         opts->hashSize = mb * MB;
         board->hashTable->resize(static_cast<long>(opts->hashSize));
+        return true;
+    }
+    if (key == "multipv") {
+        const int n = StringTools::toInt(value);
+        if (value.empty() || n < 1 || n > Search::MAX_MULTIPV) {
+            error = "MultiPV: expected 1 to " + std::to_string(Search::MAX_MULTIPV);
+            return false;
+        }
+        multiPv = n;
         return true;
     }
     if (key == "clear hash") {

@@ -59,6 +59,7 @@ TEST(UCITest, HandshakeNamesOptionsAndEndsWithUciok) {
     EXPECT_EQ(a.rfind("id name Zelk 0.19\nid author ", 0), 0u) << a;
     for (const char* opt : {"option name Hash type spin default ", "option name Ponder type check",
                             "option name OwnBook type check", "option name BookFile type string",
+                            "option name MultiPV type spin default 1 min 1 max 64",
                             "option name Clear Hash type button\nuciok\n"})
         EXPECT_NE(a.find(opt), std::string::npos) << opt;
     EXPECT_EQ(talk({"isready"}), "readyok\n");
