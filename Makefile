@@ -5,10 +5,12 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR     ?= run
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 # Extra CMake settings, e.g. CMAKE_ARGS=-DZELK_ARCH=x86-64 for a portable binary.
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-deps test-sanitize test-full bench fuzz clean format
+.PHONY: all build engine install run test test-deps test-sanitize test-full bench fuzz clean format
 
 all: build
 
@@ -16,12 +18,22 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The engine alone, without the tests and benchmarks.
+engine:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zelk
+
 # Plays at the console in a working folder of its own (zelk.ini, zelk.log and
 # the engine's files live there); a first start gets the commented defaults.
-run: build
+run: engine
 	mkdir -p $(RUNDIR)
 	[ -f $(RUNDIR)/zelk.ini ] || cp zelk.ini $(RUNDIR)/zelk.ini
 	cd $(RUNDIR) && ../$(BUILD)/zelk
+
+# PREFIX/bin/zelk, PREFIX/share/man/man6/zelk.6, PREFIX/share/zelk/zelk.ini and
+# PREFIX/share/doc/zelk/README.md, below DESTDIR when it is set.
+install: engine
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test-deps:
 	bash tools/ensure-test-deps.sh

@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 zelk="$(cd "${1:-build}" && pwd)/zelk"
-pgn="${2:-$here/../../shared/testdata/engine-games-1200.pgn}"
+pgn="${2:-$here/data/engine-games-1200.pgn}"
 if [ ! -f "$pgn" ]; then
     echo "skipped: no $pgn"
     exit 0

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "board/board.h"
-#include "search/search.h"
+#include "movegen/perft.h"
 
 int main() {
     std::string fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
     if (!Board::board.load_fen(fen)) return 1;
-    Search search(&Board::board);
+    Perft search(&Board::board);
     for (int i = 0; i < 3; ++i) {
-        search.run_perft(5);
+        search.run(5);
         if (search.nodes != 193690690) {
             std::cout << "WRONG COUNT " << search.nodes << std::endl;
             return 1;

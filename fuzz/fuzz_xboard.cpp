@@ -7,10 +7,10 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "controller/controller.h"
 #include "core/options.h"
 #include "fuzz_util.h"
-#include "search/hash.h"
 #include "search/search.h"
 #include "xboard/xboard.h"
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/teestream.h"
+#include "core/version.h"
 
 void title() {
     out << "#   ////////   ///////   //        //   //" << std::endl
@@ -12,7 +13,8 @@ void title() {
         << "#" << std::endl
         << "# ZELK - a chess engine for the console and XBoard/WinBoard" << std::endl
         << "# " << std::endl
-        << "# VERSION: 0.19" << std::endl
+        << "# VERSION: " << ZELK_VERSION << std::endl
         << "#" << std::endl
+        << "# Type \"help\" for the commands, \"quit\" to leave." << std::endl
         << "#" << std::endl;
 }

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -7,10 +9,82 @@
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
+#include "core/version.h"
 #include "uci/uci.h"
 #include "xboard/xboard.h"
 
 namespace {
+
+const char* const usage =
+    "Usage: zelk [-xboard | -uci | bench [depth] | -h | --help | --version]\n"
+    "\n"
+    "Zelk is a chess engine. Without an argument it plays at its console prompt\n"
+    "\"ZELK> \" (type \"help\" there for the commands).\n"
+    "\n"
+    "  -xboard        the XBoard/WinBoard protocol (CECP) on standard input and output\n"
+    "  -uci           the UCI protocol on standard input and output\n"
+    "  bench [depth]  searches the benchmark positions (to depth), then ends\n"
+    "  -h, --help     prints this text and ends\n"
+    "  --version      prints the version and ends\n"
+    "\n"
+    "Files, in the folder it is started in:\n"
+    "  zelk.ini   settings, read at start-up; optional, the defaults apply without it\n"
+    "  zelk.log   written: the session, emptied at every start (General.Logging)\n"
+    "  kedb.kpk   the king-and-pawn endgame database; built and written when missing\n"
+    "  the book   read: [Book] Standard_Book_Name or loadbook (Zelk or Polyglot format)\n"
+    "  error.log, loser.epd, results.unl   written by the PGN and EPD commands\n"
+    "\n"
+    "See zelk(6) for the console commands and the settings.\n";
+
+bool isNumber(const char* d) { return d[0] != 0 && std::strspn(d, "0123456789") == std::strlen(d); }
+
+enum class Mode { CONSOLE, XBOARD, UCI, BENCH, HELP, VERSION, WRONG };
+
+// What the arguments ask for; the first argument names the mode, only
+// bench takes one more (its depth).
+Mode modeOf(int argc, char** argv) {
+    if (argc < 2 || argv == nullptr || argv[1] == nullptr) return Mode::CONSOLE;
+    const std::string a = argv[1];
+    if (a == "bench") {
+        if (argc == 2) return Mode::BENCH;
+        return argc == 3 && isNumber(argv[2]) ? Mode::BENCH : Mode::WRONG;
+    }
+    if (argc > 2) return Mode::WRONG;
+    if (a == "-xboard") return Mode::XBOARD;
+    if (a == "-uci") return Mode::UCI;
+    if (a == "-h" || a == "--help") return Mode::HELP;
+    if (a == "--version") return Mode::VERSION;
+    return Mode::WRONG;
+}
+
+// The first argument modeOf does not accept.
+const char* firstWrong(char** argv) {
+    const std::string a = argv[1];
+    if (a != "bench" && a != "-xboard" && a != "-uci" && a != "-h" && a != "--help" &&
+        a != "--version")
+        return argv[1];
+    if (a == "bench" && isNumber(argv[2])) return argv[3];
+    return argv[2];
+}
+
+// Runs before the global objects are built (they print the start-up report,
+// empty zelk.log and may write kedb.kpk): the answers that end the program
+// at once come alone. glibc hands the arguments to such functions.
+__attribute__((constructor(101))) void answerAtOnce(int argc, char** argv, char**) {
+    switch (modeOf(argc, argv)) {
+        case Mode::HELP:
+            std::fputs(usage, stdout);
+            std::exit(0);
+        case Mode::VERSION:
+            std::printf("Zelk %s\n", ZELK_VERSION);
+            std::exit(0);
+        case Mode::WRONG:
+            std::fprintf(stderr, "zelk: unknown argument '%s'\n\n%s", firstWrong(argv), usage);
+            std::exit(2);
+        default:
+            break;
+    }
+}
 
 // The XBoard protocol for the rest of the run; there is no way back.
 int runXBoard(GlobalGameOptions* opts, bool fromStart) {
@@ -37,10 +111,21 @@ int main(int argc, char** argv) {
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     out.setToFile(opts->logging);
-    if (argc >= 2 && std::string(argv[1]) == "-xboard") return runXBoard(opts, true);
-    if (argc >= 2 && std::string(argv[1]) == "-uci") return runUCI(opts, "");
+    const Mode mode = modeOf(argc, argv);
+    if (mode == Mode::XBOARD) return runXBoard(opts, true);
+    if (mode == Mode::UCI) return runUCI(opts, "");
 
     Controller& ctl = Controller::controller;
+    // zelk bench [depth]: the benchmark, then the program ends.
+    if (mode == Mode::BENCH) {
+        try {
+            ctl.command(argc >= 3 ? std::string("bench ") + argv[2] : std::string("bench"));
+        } catch (const BadCmdException& e) {
+            out << "Error - " << e.message << std::endl;
+            return 2;
+        }
+        return 0;
+    }
     title();
     ctl.command("new");
 

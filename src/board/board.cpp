@@ -3,11 +3,11 @@
 #include <cstring>
 #include <iostream>
 
+#include "board/hash.h"
+#include "board/phash.h"
 #include "board/zelkmath.h"
 #include "core/options.h"
 #include "core/teestream.h"
-#include "eval/phash.h"
-#include "search/hash.h"
 
 const char Board::pieceChar[8] = " pnbrqk";
 

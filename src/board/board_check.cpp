@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "board/board.h"
-#include "eval/phash.h"
-#include "search/hash.h"
+#include "board/hash.h"
+#include "board/phash.h"
 
 using T = BBTables;
 

@@ -1,7 +1,7 @@
 // Making and taking back moves: one XOR routine serves both directions.
 #include "board/board.h"
-#include "eval/phash.h"
-#include "search/hash.h"
+#include "board/hash.h"
+#include "board/phash.h"
 
 using T = BBTables;
 

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
+#include "board/phash.h"
 #include "controller/controller.h"
 #include "core/teestream.h"
 #include "eval/eval.h"
-#include "eval/phash.h"
 #include "notation/notation.h"
-#include "search/hash.h"
 #include "search/search.h"
 
 namespace {
@@ -68,28 +68,20 @@ void showEvasions(Board* b) {
     b->gen(0, true);
 }
 
-// The book count of the position after a move, or -1. The book is asked
-// even when the game does not use it.
-int bookCount(Controller* c, Move m) {
-    Board* b = c->board;
-    b->makemove(m);
-    BookRecord rec = BookRecord::of(b->z1, b->z2, b->sideToMove == BLACK);
-    const bool found = c->book.findPosition(rec);
-    b->takebackmove();
-    return found ? rec.count : -1;
-}
-
 // The moves with their SAN, book count, ordering score, killer mark and exchange value.
 void showMoves(Controller* c) {
     Board* b = c->board;
     b->gen(0, true);
     std::cout << "MOVES" << std::endl;
     MoveStack& st = b->stacks[0];
+    // The book is asked even when the game does not use it.
+    PolyglotEntry entries[MAX_MOVES];
+    const int entryCount = c->bookEntries(entries);
     for (int i = 0; i < st.moveCount; ++i) {
         const Move m = st.moves[i];
         // move_to_san may regenerate lists of other plies, never this one.
         std::cout << m.toString() << "  " << Notation::move_to_san(m, b);
-        const int count = bookCount(c, m);
+        const int count = c->bookWeightOf(m, entries, entryCount);
         if (count >= 0)
             std::cout << " [BOOK: " << count << "]";
         else

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "controller/controller.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
 #include "notation/notation.h"
-#include "search/hash.h"
 #include "search/search.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
+#include "board/phash.h"
 #include "controller/controller.h"
 #include "core/teestream.h"
-#include "eval/phash.h"
-#include "search/hash.h"
 
 void Controller::CmdInfo::execute(std::string&) {
     const std::string dashes(58, '-');

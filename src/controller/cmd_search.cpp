@@ -161,8 +161,10 @@ void Controller::CmdSetSearchOptions::execute(std::string& arg) {
     std::string text = trim(arg);
     while (!text.empty()) {
         const char letter = text[0];
-        bool* flag;
-        const char* syntax;
+        bool* flag = nullptr;
+        const char* syntax = "Illegal syntax for setting search option.";
+        const int feature = Features::byLetter(letter);
+        bool classic = false;
         switch (letter) {
             case 'n':
                 flag = &s->nullMovesOn;
@@ -176,12 +178,21 @@ void Controller::CmdSetSearchOptions::execute(std::string& arg) {
                 flag = &s->futilityOn;
                 syntax = "Illegal syntax for setting razoring option.";
                 break;
+            case 'c':
+                classic = true;
+                syntax = "Illegal syntax for setting classic option.";
+                break;
             default:
-                throw BadCmdException(std::string("Illegal parameter ") + letter, 2);
+                if (feature < 0)
+                    throw BadCmdException(std::string("Illegal parameter ") + letter, 2);
+                flag = &Features::on[feature];
         }
         text.erase(0, 1);
         if (text.empty() || (text[0] != '+' && text[0] != '-')) throw BadCmdException(syntax, 2);
-        *flag = text[0] == '+';
+        if (classic)
+            Features::setClassic(text[0] == '+');
+        else
+            *flag = text[0] == '+';
         text = trim(text.substr(1));
     }
     auto onOff = [](bool v) { return v ? "on" : "off"; };
@@ -189,5 +200,13 @@ void Controller::CmdSetSearchOptions::execute(std::string& arg) {
     out << "- Extensions         : " << onOff(s->extensionsOn) << std::endl;
     out << "- Nullmoves          : " << onOff(s->nullMovesOn) << std::endl;
     out << "- Ext.Futil.Pruning  : " << onOff(s->futilityOn) << std::endl;
+    // The features beyond the classic engine, each with its letter.
+    for (const Features::Info& f : Features::table) {
+        std::string label = f.label;
+        label.resize(18, ' ');
+        out << "- " << label << " " << f.letter << ": " << onOff(Features::on[&f - Features::table])
+            << std::endl;
+    }
+    out << "- Classic engine   c : " << (Features::classic() ? "yes" : "no") << std::endl;
     out << std::endl;
 }

@@ -27,6 +27,11 @@ TEXTS(CmdLoadFEN, "Load position in FEN format. [HELP]",
       "-      FEN_string: legal FEN string like 8/8/4Pk2/8/1K1N4/2N2b2/8/8 w - - 0 1\n")
 TEXTS(CmdInfo, "Show info about zelk.", NA)
 TEXTS(CmdPerft, "perft <d>: run perft with depth d.", NA)
+TEXTS(CmdBench, "bench [d]: search the benchmark positions to depth d. [HELP]",
+      "- bench [d]\n"
+      "- searches each of the fixed benchmark positions from empty tables to depth d\n"
+      "- (default 8), prints the nodes of each and then the total (the signature of\n"
+      "- the search) and the speed; afterwards the board holds the initial position.\n")
 TEXTS(CmdCreateBook, "Create opening book from pgn file. [HELP]",
       "- createbook <pgnfile> <bookfile> <depth>\n"
       "- with pgnfile : filename of a valid PGN file, for example openings.pgn\n"
@@ -50,6 +55,8 @@ TEXTS(CmdSetSearchOptions, "Set search options. [HELP]",
       "- with opt: 'n' for nullmoves\n"
       "-           'e' for extensions\n"
       "-           'f' for extended futility pruning\n"
+      "-           'c' for the classic engine: c+ turns the features off, c- on\n"
+      "-           the other letters: the features that sset lists\n"
       "- Example: sset n- e- turn nullmoves and extensions off.\n")
 TEXTS(CmdTestMO, "Test move ordering. [HELP]",
       "- testmo <file_name> <d> \n"

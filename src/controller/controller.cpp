@@ -49,6 +49,7 @@ void Controller::builtCommandTable() {
     add(new CmdLoadFEN(this, {"setboard", "sb"}));
     add(new CmdInfo(this, {"info"}));
     add(new CmdPerft(this, {"perft"}));
+    add(new CmdBench(this, {"bench"}));
     add(new CmdCreateBook(this, {"createbook"}));
     add(new CmdLoadBook(this, {"loadbook"}));
     add(new CmdLevel(this, {"level"}));

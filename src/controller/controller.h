@@ -69,8 +69,14 @@ class Controller {
     // Opens bookDirectory + name as the book and reports on the stream;
     // useBook becomes whether it opened.
     bool loadBook(const std::string& name, std::ostream& report);
-    // A legal book move of the position, weighted by the counts, or the null move.
+    // A legal book move of the position, weighted by the counts (Zelk books)
+    // or the weights (Polyglot books), or the null move.
     Move randomBookMove(bool weighted);
+    // A Polyglot book's entries of the current position (none for a Zelk book).
+    int bookEntries(PolyglotEntry* entries);
+    // The book's count of the position after m (Zelk) or the weight of m among
+    // the position's entries (Polyglot); -1 when the book does not have it.
+    int bookWeightOf(Move m, const PolyglotEntry* entries, int n);
 
     std::map<std::string, Command*> commands;
     int status = WAIT_GAME;
@@ -120,6 +126,7 @@ class Controller {
     ZELK_COMMAND(CmdLoadFEN)
     ZELK_COMMAND(CmdInfo)
     ZELK_COMMAND(CmdPerft)
+    ZELK_COMMAND(CmdBench)
     ZELK_COMMAND(CmdCreateBook)
     ZELK_COMMAND(CmdLoadBook)
     ZELK_COMMAND(CmdLevel)

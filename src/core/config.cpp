@@ -1,5 +1,6 @@
 // Reading "zelk.ini" into the options record at start-up.
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "core/inifile.h"
@@ -36,7 +37,14 @@ void readSize(GlobalGameOptions& o, const std::string& key, int64_t& field, IniF
 void GlobalGameOptions::readConfig() {
     std::cout << "Loading data from " << iniName << " ..." << std::endl;
     IniFileManager ini(iniName, true);
-    if (!ini.parse()) std::cout << "ERROR IN " << iniName << std::endl;
+    // The file is optional: without one, a single note instead of an error
+    // line for every key.
+    std::error_code ec;
+    missingIni = !std::filesystem::exists(iniName, ec) && !ec;
+    if (missingIni)
+        std::cout << "No " << iniName << " here: the defaults apply" << std::endl;
+    else if (!ini.parse())
+        std::cout << "ERROR IN " << iniName << std::endl;
 
     std::string v;
     if (readVal("Directories.Fen_Directory", v, ini)) fenDirectory = directoryOf(v);
@@ -59,10 +67,30 @@ void GlobalGameOptions::readConfig() {
     echo("Hash.Size                  = ", hashSize);
     readSize(*this, "PawnHash.Size", pawnHashSize, ini);
     echo("PawnHash.Size              = ", pawnHashSize);
+    // Only a file that names it hears of it: the classic start-up stays as it was.
+    if (ini.getVarValue("Search.Classic", v)) {
+        if (v == "true" || v == "1" || isOn(v))
+            Features::setClassic(true);
+        else if (v == "false" || v == "0" || v == "off" || v == "OFF" || v == "Off")
+            Features::setClassic(false);
+        else
+            std::cout << "ILLEGAL VALUE FOR 'Search.Classic' - USING DEFAULT" << std::endl;
+        echo("Search.Classic             = ", Features::classic());
+    }
+    // Single features after that, in the letters of "sset": "c+l+" is classic with LMR.
+    if (ini.getVarValue("Search.Features", v)) {
+        if (!Features::apply(v))
+            std::cout << "ILLEGAL VALUE FOR 'Search.Features' - USING DEFAULT" << std::endl;
+        std::string letters;
+        for (int i = 0; i < Features::COUNT; ++i)
+            if (Features::on[i]) letters += Features::table[i].letter;
+        echo("Search.Features            = ", letters.empty() ? std::string("(classic)") : letters);
+    }
 }
 
 bool GlobalGameOptions::readVal(const std::string& key, std::string& value, IniFileManager& ini) {
     if (ini.getVarValue(key, value)) return true;
+    if (missingIni) return false;
     std::cout << "COULDN'T READ " << key << " - USING DEFAULT" << std::endl;
     return false;
 }

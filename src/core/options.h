@@ -4,6 +4,43 @@
 
 class IniFileManager;
 
+// Search and evaluation features beyond the classic engine. Each has an
+// "sset" letter and is on by default; with all of them off the engine is the
+// classic one. To add one: a name in Id and a row in table (options.cpp).
+class Features {
+  public:
+    enum Id : int {
+        LMR,          // late-move reductions
+        NULL_ADAPT,   // null move gated on the evaluation, reduction by depth and margin
+        RFP,          // reverse futility (static null move)
+        EVAL_FUTIL,   // futility of quiet moves on the static evaluation
+        LMP,          // late-move pruning
+        SEE_PRUNE,    // losing captures and quiet moves pruned by exchange value
+        HISTORY,      // history with gravity and maluses, counter moves
+        SAFE_CHECK,   // check extension only for checks that keep the material
+        QS_EVASIONS,  // check evasions in the quiescence
+        IIR,          // internal iterative reduction without a hash move
+        COUNT
+    };
+    struct Info {
+        char letter;
+        const char* label;  // as the "sset" listing shows it
+    };
+    static const Info table[COUNT];
+    static bool on[COUNT];
+
+    static bool is(Id id) { return on[id]; }
+    // Classic: every feature off; otherwise all on.
+    static void setClassic(bool classic);
+    // True when no feature is on.
+    static bool classic();
+    // The feature of an "sset" letter, or -1.
+    static int byLetter(char letter);
+    // Applies switches written as for "sset" ("c+l-r+"): feature letters and
+    // c. False, with nothing changed, for any other text.
+    static bool apply(const std::string& text);
+};
+
 // The global settings: built-in defaults, overridden once from "zelk.ini".
 class GlobalGameOptions {
   public:
@@ -34,5 +71,6 @@ class GlobalGameOptions {
 
   private:
     GlobalGameOptions();
-    void readConfig();  // reads "zelk.ini" and prints the echo lines
+    void readConfig();        // reads "zelk.ini" and prints the echo lines
+    bool missingIni = false;  // no zelk.ini: the keys are not reported one by one
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "eval/phash.h"
+#include "board/phash.h"
 
 class Board;
 

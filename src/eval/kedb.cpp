@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "board/board.h"
-#include "eval/phash.h"
-#include "search/hash.h"
+#include "board/hash.h"
+#include "board/phash.h"
 
 KEDB KEDB::kedbObject;
+
+std::ostream& KEDB::say() {
+    static std::ostream silent(nullptr);  // no buffer: every write is dropped
+    return quiet ? silent : std::cout;
+}
 
 namespace {
 
@@ -187,17 +192,22 @@ void KEDB::load_db() {
     if (!fs::exists(st)) {
         // Not "not found": XBoard takes those words in an engine's first lines
         // for a program that failed to start, and gives up on it.
-        why = "#kedb.kpk missing: building the KPK database";
+        why = "#kedb.kpk missing: KPK database built";
     } else if (fs::is_regular_file(st)) {
         const auto size = fs::file_size(FILE_NAME, ec);
         // Any other length was not written by the builder: a short copy would
         // turn wins into draws unnoticed.
         if (!ec && size != static_cast<std::uintmax_t>(FILE_BYTES))
-            why = "#kedb.kpk is not 32768 bytes long: building the KPK database again";
+            why = "#kedb.kpk was not 32768 bytes long: KPK database built again";
     }
     if (why) {
-        std::cout << why << std::endl;
-        create_kpk_db("#");
+        // One line on a first start in a new folder; the builder's own report
+        // is for create_kedb.
+        quiet = true;
+        const bool written = create_kpk_db("#");
+        quiet = false;
+        std::cout << why << (written ? ", written to kedb.kpk" : ", kept in memory only")
+                  << std::endl;
     } else {
         read_db(FILE_NAME, bits);
     }
@@ -224,15 +234,15 @@ bool KEDB::read_db(const std::string& name, uint32_t* words) {
 }
 
 bool KEDB::write_db(const std::string& name, const uint32_t* words, int wordCount) {
-    std::cout << linePrefix << "Writing data ... ";
+    say() << linePrefix << "Writing data ... ";
     // Written aside and renamed over the old file: a reader (another engine
     // starting in the same folder) never sees a half-written database.
     const std::string tmp = name + "." + std::to_string(::getpid()) + ".tmp";
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     if (!f.is_open()) {
-        std::cout << std::endl
-                  << linePrefix << "ERROR in kedb.cpp" << std::endl
-                  << linePrefix << "Couldn't open " << name << std::endl;
+        say() << std::endl
+              << linePrefix << "ERROR in kedb.cpp" << std::endl
+              << linePrefix << "Couldn't open " << name << std::endl;
         return false;
     }
     for (int i = 0; i < wordCount; ++i) {
@@ -245,12 +255,12 @@ bool KEDB::write_db(const std::string& name, const uint32_t* words, int wordCoun
     std::error_code ec;
     if (!f || (std::filesystem::rename(tmp, name, ec), ec)) {
         std::filesystem::remove(tmp, ec);
-        std::cout << std::endl
-                  << linePrefix << "ERROR in kedb.cpp" << std::endl
-                  << linePrefix << "Couldn't write " << name << std::endl;
+        say() << std::endl
+              << linePrefix << "ERROR in kedb.cpp" << std::endl
+              << linePrefix << "Couldn't write " << name << std::endl;
         return false;
     }
-    std::cout << "OK" << std::endl << linePrefix << std::endl;
+    say() << "OK" << std::endl << linePrefix << std::endl;
     return true;
 }
 
@@ -308,16 +318,16 @@ bool KEDB::create_kpk_db(const char* prefix) {
                     legal += w != ILLEGAL;
                     wins += w == WON;
                 }
-    std::cout << pre << "Legal Positions: " << legal << std::endl;
-    std::cout << pre << "Won Positions after Phase 0 = " << wins << std::endl;
+    say() << pre << "Legal Positions: " << legal << std::endl;
+    say() << pre << "Won Positions after Phase 0 = " << wins << std::endl;
 
     const Successors s = findSuccessors(W);
 
     // Phases: Black to move first, then alternating; each reads only the
     // other side's array.
     for (int phase = 1, side = 0;; ++phase, side ^= 1) {
-        std::cout << pre << "Phase = " << phase
-                  << (side ? " ... White To Move" : " ... Black To Move") << std::endl;
+        say() << pre << "Phase = " << phase << (side ? " ... White To Move" : " ... Black To Move")
+              << std::endl;
         const std::vector<uint8_t>& other = W[side ^ 1];
         std::vector<uint8_t>& own = W[side];
         long found = 0;
@@ -338,7 +348,7 @@ bool KEDB::create_kpk_db(const char* prefix) {
         }
         if (found == 0) break;
         wins += found;
-        std::cout << pre << "Won Positions = " << wins << std::endl;
+        say() << pre << "Won Positions = " << wins << std::endl;
     }
 
     std::fill(bits, bits + WORDS, 0u);
@@ -356,10 +366,10 @@ bool KEDB::create_kpk_db(const char* prefix) {
                     }
                 }
     // Twice: the mirrored files e-h hold as many.
-    std::cout << pre << "WTM -- Legal Positions = " << 2 * legalOf[1] << std::endl;
-    std::cout << pre << "WTM -- Draws           = " << 2 * drawsOf[1] << std::endl;
-    std::cout << pre << "BTM -- Legal Positions = " << 2 * legalOf[0] << std::endl;
-    std::cout << pre << "BTM -- Draws           = " << 2 * drawsOf[0] << std::endl;
+    say() << pre << "WTM -- Legal Positions = " << 2 * legalOf[1] << std::endl;
+    say() << pre << "WTM -- Draws           = " << 2 * drawsOf[1] << std::endl;
+    say() << pre << "BTM -- Legal Positions = " << 2 * legalOf[0] << std::endl;
+    say() << pre << "BTM -- Draws           = " << 2 * drawsOf[0] << std::endl;
 
     saved.restore(Board::board);
     const bool written = write_db(FILE_NAME, bits, WORDS);

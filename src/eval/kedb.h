@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 class Board;
@@ -56,4 +57,7 @@ class KEDB {
 
   private:
     inline static const char* linePrefix = "";  // in front of the builder's and writer's lines
+    inline static bool quiet = false;           // the builder's and writer's lines are dropped
+    // Where the builder's and writer's lines go.
+    static std::ostream& say();
 };

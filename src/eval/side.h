@@ -2,7 +2,7 @@
 #include "board/bbtables.h"
 #include "board/bitboard.h"
 #include "board/board.h"
-#include "eval/phash.h"
+#include "board/phash.h"
 
 // One colour's view of a read-only board, so that each evaluation rule is
 // written once. "Relative" squares are mirrored top to bottom for Black:

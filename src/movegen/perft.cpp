@@ -1,10 +1,11 @@
 // Perft: the leaf count of the legal move tree, with timing.
+#include "movegen/perft.h"
+
 #include "board/board.h"
 #include "core/teestream.h"
 #include "core/tools.h"
-#include "search/search.h"
 
-void Search::perft(int depth, int ply) {
+void Perft::perft(int depth, int ply) {
     if (depth <= 0) {
         ++nodes;
         return;
@@ -30,10 +31,10 @@ void Search::perft(int depth, int ply) {
     }
 }
 
-void Search::run_perft(int depth) {
+void Perft::run(int depth) {
     Board& b = *board;
     if (depth < 0) depth = 0;
-    if (depth > MAX_PERFT_DEPTH) depth = MAX_PERFT_DEPTH;
+    if (depth > MAX_DEPTH) depth = MAX_DEPTH;
     // The console's move list of ply 0 is left as it was.
     const MoveStack saved = b.stacks[0];
     MoveStack* savedGenStack = b.genStack;

@@ -1,12 +1,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "board/hash.h"
+#include "board/phash.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
-#include "eval/phash.h"
 #include "notation/notation.h"
-#include "search/hash.h"
 
 namespace {
 

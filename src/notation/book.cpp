@@ -31,9 +31,32 @@ bool bookOrder(const BookRecord& a, const BookRecord& b) {
     return (a.sideFlag & 1) > (b.sideFlag & 1);
 }
 
+namespace {
+
+// A record Zelk writes: side flag 0 or 1, the reserved byte 0.
+bool zelkValid(const unsigned char* p) { return p[10] <= 1 && p[11] == 0; }
+bool zelkOrdered(const unsigned char* a, const unsigned char* b) {
+    return !bookOrder(BookRecord::fromBytes(b), BookRecord::fromBytes(a));
+}
+
+// A Polyglot move: bit 15 clear, a promotion code up to 4 (queen), two
+// different squares; move 0 is allowed (readers skip it).
+bool polyglotValid(const unsigned char* p) {
+    const unsigned move = unsigned(p[8]) << 8 | p[9];
+    return move == 0 ||
+           (move >> 15 == 0 && (move >> 12 & 7) <= 4 && (move & 63) != (move >> 6 & 63));
+}
+bool polyglotOrdered(const unsigned char* a, const unsigned char* b) {
+    return std::lexicographical_compare(a, a + 8, b, b + 8) || std::equal(a, a + 8, b);
+}
+
+}  // namespace
+
 bool Book::setBookFile(const std::string& path) {
     if (file.is_open()) file.close();
     file.clear();
+    fileFormat = NONE;
+    refusedContent = false;
     // Unbuffered: a probe reads 12 bytes, so a buffer refill per seek would
     // only read data that the next seek throws away.
     file.rdbuf()->pubsetbuf(nullptr, 0);
@@ -41,11 +64,52 @@ bool Book::setBookFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return false;
     file.open(path, std::ios::binary);
-    return file.is_open();
+    if (!file.is_open()) return false;
+    file.seekg(0, std::ios::end);
+    fileSize = file.tellg();
+    if (fileSize < 0) fileSize = 0;
+    // Zelk's records first: its books stay read exactly as before (a file
+    // without a whole record is an empty Zelk book, a stray tail is ignored).
+    // Polyglot books are whole entries.
+    if (sampleRecords(BookRecord::SIZE, zelkValid, zelkOrdered)) {
+        fileFormat = ZELK;
+    } else if (fileSize % PolyglotEntry::SIZE == 0 &&
+               sampleRecords(PolyglotEntry::SIZE, polyglotValid, polyglotOrdered)) {
+        fileFormat = POLYGLOT;
+    } else {
+        file.close();
+        refusedContent = true;
+        return false;
+    }
+    file.clear();
+    return true;
+}
+
+bool Book::sampleRecords(int size, bool (*valid)(const unsigned char*),
+                         bool (*ordered)(const unsigned char*, const unsigned char*)) {
+    // A small book is read whole; of a large one, windows spread over the
+    // file: a file of another kind fails within a few records.
+    constexpr std::streamoff WHOLE = 4096, WINDOWS = 64, WINDOW = 64;
+    const std::streamoff n = fileSize / size;
+    const std::streamoff windows = n <= WHOLE ? 1 : WINDOWS, length = n <= WHOLE ? n : WINDOW;
+    std::vector<unsigned char> buf(static_cast<size_t>(length * size));
+    for (std::streamoff w = 0; w < windows; ++w) {
+        const std::streamoff first = windows == 1 ? 0 : w * (n - length) / (windows - 1);
+        file.clear();
+        file.seekg(first * size, std::ios::beg);
+        if (!file.read(reinterpret_cast<char*>(buf.data()),
+                       static_cast<std::streamsize>(buf.size())))
+            return false;
+        for (std::streamoff i = 0; i < length; ++i) {
+            const unsigned char* p = buf.data() + i * size;
+            if (!valid(p) || (i > 0 && !ordered(p - size, p))) return false;
+        }
+    }
+    return true;
 }
 
 bool Book::findPosition(BookRecord& rec) {
-    if (!file.is_open()) return false;
+    if (!file.is_open() || fileFormat != ZELK) return false;
     file.clear();  // a previous look-up may have left end of file
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();

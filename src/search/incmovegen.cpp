@@ -20,6 +20,8 @@ void IncMoveGen::score_noncaps() {
         const Move m = s.moves[i];
         if ((hashDone && m == hashMove) || (killer1Done && m == k1) || (killer2Done && m == k2))
             s.scores[i] = SKIP;
+        else if (m == counterMove)
+            s.scores[i] = COUNTER_SCORE;
         else if (!m.has(Move::CAP))
             s.scores[i] = board->historyTable[m.to()][m.from()];
         // a losing capture keeps its exchange value

@@ -38,6 +38,9 @@ class IncMoveGen {
     int current = 0;
     MoveStack* stack = nullptr;
     int stage;
+    // The reply that refuted the previous move last time: first of the quiet moves.
+    Move counterMove;
+    static constexpr int COUNTER_SCORE = 50000000;
 
   private:
     // Which stored moves were handed out already, so no move comes twice.

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
 #include "eval/eval.h"
-#include "search/hash.h"
 #include "search/search.h"
 #include "search/ttcontract.h"
 
@@ -33,6 +33,7 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     Eval::evalObject.lazyExits = 0;
     if (timeMs <= 5999) nodeMask = 16383;
     std::memset(b.historyTable, 0, sizeof b.historyTable);
+    for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
     for (MoveStack& s : b.stacks) s.killer1 = s.killer2 = Move();
     const int depthLimit = std::min({maxDepth, 50, depthCap});

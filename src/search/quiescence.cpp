@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "board/board.h"
+#include "core/options.h"
 #include "eval/eval.h"
 #include "search/search.h"
 #include "search/search_util.h"
@@ -29,6 +30,8 @@ int Search::quiescence(int ply, int alpha, int beta) {
         return beta;
     }
     pv[ply][ply] = {Move(), PV_END};
+    if (Features::is(Features::QS_EVASIONS) && ply < plyLimit && b.inCheck())
+        return qsEvasions(ply, alpha, beta);
     const int stand = Eval::evalObject.eval(board, alpha, beta);
     if (stand >= beta || ply >= plyLimit) return stand;
     if (stand > alpha) alpha = stand;
@@ -65,4 +68,35 @@ int Search::quiescence(int ply, int alpha, int beta) {
         }
     }
     return alpha;
+}
+
+int Search::qsEvasions(int ply, int alpha, int beta) {
+    // In check there is no standing pat: every evasion is tried, none is mate.
+    Board& b = *board;
+    b.genKingEvasions(ply);
+    MoveStack& st = b.stacks[ply];
+    for (int i = 0; i < st.moveCount; ++i) {
+        const Move m = st.moves[i];
+        st.scores[i] = m.has(Move::CAP | Move::PROM | Move::EP_CAP)
+                           ? b.see(m) + 100000
+                           : b.historyTable[m.to()][m.from()];
+    }
+    int best = ply - MATE;
+    for (int i = 0; i < st.moveCount; ++i) {
+        swapWithBestScoringMove(ply, i);
+        const Move m = st.moves[i];
+        b.makemove(m);
+        const int v = -quiescence(ply + 1, -beta, -alpha);
+        b.takebackmove();
+        if (stop) return beta;
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                if (v >= beta) return v;
+                alpha = v;
+                storePV(ply, m, PV_QSEARCH);
+            }
+        }
+    }
+    return best;
 }

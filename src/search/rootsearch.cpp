@@ -138,7 +138,7 @@ int Search::rootSearch(int alpha, int beta, int depth, const std::vector<Move>* 
             pvLength[0] = len + 1;
             updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
             if (v >= rootBeta) {
-                b.historyTable[m.to()][m.from()] += depth * depth;
+                rewardHistory(m, depth * 16);
                 pvLength[0] = 1;
                 return v;
             }

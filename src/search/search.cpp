@@ -2,16 +2,47 @@
 #include "search/search.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "board/board.h"
+#include "board/hash.h"
+#include "core/options.h"
 #include "eval/eval.h"
-#include "search/hash.h"
 #include "search/incmovegen.h"
 #include "search/search_util.h"
 #include "search/ttcontract.h"
 
 Search::Search(Board* b)
-    : board(b), pv(new PVEntry[MAX_PLY][MAX_PLY]), lines(new StoredLine[MAX_MULTIPV]) {}
+    : board(b), pv(new PVEntry[MAX_PLY][MAX_PLY]), lines(new StoredLine[MAX_MULTIPV]) {
+    for (int d = 1; d < 64; ++d)
+        for (int n = 1; n < 64; ++n)
+            lmrTable[d][n] = int(16.0 * (0.5 + std::log(double(d)) * std::log(double(n)) / 2.25));
+}
+
+void Search::rewardHistory(Move m, int depth) {
+    int& h = board->historyTable[m.to()][m.from()];
+    h += depth * depth / 256;
+    if (h > HISTORY_LIMIT)
+        for (auto& row : board->historyTable)
+            for (int& v : row) v /= 2;
+}
+
+void Search::gravityHistory(Move m, int bonus) {
+    int& h = board->historyTable[m.to()][m.from()];
+    h += bonus - h * std::abs(bonus) / GRAVITY_MAX;
+}
+
+int Search::adaptiveNull(int beta, int depth, int staticEval) const {
+    if (!nullMovesOn || staticEval < beta || depth < 32) return 0;
+    const Board& b = *board;
+    const bool white = b.sideToMove == WHITE;
+    // Zugzwang: a side with only king and pawns does not pass.
+    const int officers =
+        white ? b.nWhitePieces - b.whiteCount[PAWN_P] : b.nBlackPieces - b.blackCount[PAWN_P];
+    if (officers < 2) return 0;
+    return 48 + depth / 4 + std::min(48, (staticEval - beta) * 16 / 200);
+}
 
 Search::~Search() {
     delete[] pv;
@@ -41,6 +72,7 @@ int Search::try_null(int beta, int depth) const {
 int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, bool inCheck) {
     Board& b = *board;
     pvLength[ply] = 0;
+    const bool pvNode = beta - alpha > 1;
     // 1. the clock and the console
     if (mustStop()) {
         stop = true;
@@ -95,10 +127,23 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 break;
         }
     }
+    // Static evaluation for the pruning features (the classic engine has none).
+    int staticEval = -MATE;
+    const bool evalPrunes = !inCheck && futilityAllowed && beta > -TT_MATE_BOUND &&
+                            alpha < TT_MATE_BOUND && ply < plyLimit;
+    if (evalPrunes && (Features::is(Features::RFP) || Features::is(Features::NULL_ADAPT) ||
+                       Features::is(Features::EVAL_FUTIL)))
+        staticEval = Eval::evalObject.eval(board, -MATE, MATE);
+    // Reverse futility: far above beta near the leaves, the opponent will not catch up.
+    if (Features::is(Features::RFP) && evalPrunes && !pvNode && depth <= 112 &&
+        staticEval - 75 * depth / 16 >= beta)
+        return staticEval;
     // 5. null move
     int x = 0;
     if (!inCheck && !afterNull) {
-        const int R = try_null(beta, depth);
+        const int R = Features::is(Features::NULL_ADAPT)
+                          ? (pvNode || !evalPrunes ? 0 : adaptiveNull(beta, depth, staticEval))
+                          : try_null(beta, depth);
         if (R) {
             b.makemove(Move());
             int v;
@@ -109,6 +154,8 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
             b.takebackmove();
             if (stop) return beta;
             if (v >= beta) {
+                // A pass proves no mate: the adaptive null move claims only beta.
+                if (Features::is(Features::NULL_ADAPT) && v > TT_MATE_BOUND) v = beta;
                 TTe s = ttRawEntry(b, v, 0, depth, TT_LOWER);
                 b.hashTable->insert(s, b.z1, ttAge);
                 return v;
@@ -119,8 +166,16 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
             }
         }
     }
+    // Internal iterative reduction: without a hash move this node was not searched before.
+    if (Features::is(Features::IIR) && hashMove.isNull() && !inCheck && depth >= 64) depth -= 16;
     // 6. moves
     IncMoveGen gen(board, ply, hashMove, inCheck);
+    const bool history = Features::is(Features::HISTORY);
+    Move prevMove;
+    if (history && b.recordCount() > 0) {
+        prevMove = b.gameRecord[b.recordCount() - 1].move;
+        if (!prevMove.isNull()) gen.counterMove = counterMoves[prevMove.from()][prevMove.to()];
+    }
     if (inCheck) {
         gen.next();
         if (b.stacks[ply].moveCount == 1) {
@@ -154,7 +209,20 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     uint32_t type = TT_UPPER;
     Move bestMove;
     int legal = 0;
+    // The quiet moves searched so far, for the history maluses.
+    Move quiets[64];
+    int nQuiets = 0;
+    const int plies = depth / 16;
+    const bool lowPrune = !pvNode && !inCheck && evalPrunes;
+    const MoveStack& node = b.stacks[ply];
     for (Move m = gen.next(); !m.isNull(); m = gen.next()) {
+        const bool quiet = !m.has(Move::CAP | Move::EP_CAP | Move::PROM);
+        const bool killer = m == node.killer1 || m == node.killer2 || m == gen.counterMove;
+        // Exchange pruning: a move that loses material by force, near the leaves,
+        // once a legal move guarantees that this node is no mate.
+        if (Features::is(Features::SEE_PRUNE) && lowPrune && legal > 0 && depth <= 96 &&
+            m != hashMove && !killer && b.see(m) < (quiet ? -60 * plies : -100 * plies))
+            continue;
         b.makemove(m);
         if (!inCheck && !b.positionLegal()) {
             b.takebackmove();
@@ -164,8 +232,30 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         const bool givesCheck = b.inCheck();
         int ext = 0;
         if (givesCheck) {
-            ext = 16;
-            ++checkExt;
+            bool safe = true;
+            if (Features::is(Features::SAFE_CHECK)) {
+                // A check that hangs the checking piece is no reason to look deeper.
+                b.takebackmove();
+                safe = b.see(m) >= 0;
+                b.makemove(m);
+            }
+            if (safe) {
+                ext = 16;
+                ++checkExt;
+            }
+        }
+        if (quiet && !givesCheck && lowPrune && legal > 1 && !killer) {
+            // Late-move pruning: quiet moves that come this late rarely matter.
+            if (Features::is(Features::LMP) && depth <= 128 && nQuiets >= 3 + plies * plies) {
+                b.takebackmove();
+                continue;
+            }
+            // Futility on the static evaluation.
+            if (Features::is(Features::EVAL_FUTIL) && depth <= 96 &&
+                staticEval + 90 + 80 * plies <= alpha) {
+                b.takebackmove();
+                continue;
+            }
         }
         if (m.has(Move::CAP)) {
             // The opponent's last move, counted within this game's record.
@@ -209,14 +299,31 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
             v = d < 16 ? -quiescence(ply + 1, -beta, -alpha)
                        : -negascout(-beta, -alpha, d, ply + 1, false, givesCheck);
         } else {
-            v = d < 16 ? -quiescence(ply + 1, -alpha - 1, -alpha)
-                       : -negascout(-alpha - 1, -alpha, d, ply + 1, false, givesCheck);
+            // Late-move reductions: later quiet moves first at a reduced depth.
+            int r = 0;
+            if (Features::is(Features::LMR) && quiet && !inCheck && !givesCheck && ext <= 0 &&
+                depth >= 48 && legal > 1) {
+                r = lmrTable[std::min(plies, 63)][std::min(legal, 63)];
+                if (pvNode) r -= 16;
+                if (killer) r -= 16;
+                if (b.historyTable[m.to()][m.from()] > GRAVITY_MAX / 4) r -= 16;
+                r = std::clamp(r, 0, d - 16);
+            }
+            if (r > 0) {
+                v = -negascout(-alpha - 1, -alpha, d - r, ply + 1, false, givesCheck);
+                if (!stop && v > alpha)
+                    v = -negascout(-alpha - 1, -alpha, d, ply + 1, false, givesCheck);
+            } else {
+                v = d < 16 ? -quiescence(ply + 1, -alpha - 1, -alpha)
+                           : -negascout(-alpha - 1, -alpha, d, ply + 1, false, givesCheck);
+            }
             if (!stop && v > alpha && v < beta)
                 v = d < 16 ? -quiescence(ply + 1, -beta, -alpha)
                            : -negascout(-beta, -alpha, d, ply + 1, false, givesCheck);
         }
         b.takebackmove();
         if (stop) break;
+        if (quiet && nQuiets < 64 && v < beta) quiets[nQuiets++] = m;
         if (v > best) {
             bestMove = m;
             fullWindow = false;
@@ -242,9 +349,21 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         pvLength[ply] = 0;
         return b.inCheck() ? ply - MATE : 0;
     }
+    // Every legal move pruned: a fail low, not a mate.
+    if (best == -MATE) best = alpha;
     // 11. bookkeeping and store
     if (type != TT_UPPER) {
-        b.historyTable[bestMove.to()][bestMove.from()] += depth * depth / 256;
+        if (!history) {
+            rewardHistory(bestMove, depth);
+        } else if (!bestMove.has(Move::CAP | Move::EP_CAP | Move::PROM)) {
+            const int bonus = std::min(16 * plies * plies + 32 * plies, 1600);
+            gravityHistory(bestMove, bonus);
+            if (type == TT_LOWER) {
+                for (int i = 0; i < nQuiets; ++i)
+                    if (quiets[i] != bestMove) gravityHistory(quiets[i], -bonus);
+                if (!prevMove.isNull()) counterMoves[prevMove.from()][prevMove.to()] = bestMove;
+            }
+        }
         if (type == TT_LOWER) {
             MoveStack& st = b.stacks[ply];
             if (!bestMove.has(Move::CAP) && bestMove != st.killer1) {

@@ -57,8 +57,20 @@ class Search {
     // ---- tree search ----
     int negascout(int alpha, int beta, int depth, int ply, bool afterNull, bool inCheck);
     int quiescence(int ply, int alpha, int beta);
+    // The quiescence of a side in check (feature QS_EVASIONS).
+    int qsEvasions(int ply, int alpha, int beta);
     // Null-move reduction for this depth, or 0 when no null move may be tried.
     int try_null(int beta, int depth) const;
+    // The adaptive null move's reduction (feature NULL_ADAPT), or 0.
+    int adaptiveNull(int beta, int depth, int staticEval) const;
+    // A cut-off's reward to the history counter of m (every mode); the
+    // counters stay below HISTORY_LIMIT, all halved when one would pass it.
+    void rewardHistory(Move m, int depth);
+    // History with gravity (feature HISTORY): bonus, or malus when negative.
+    void gravityHistory(Move m, int bonus);
+    // Below the killer moves' ordering score (99,999,998) and far from overflow.
+    static constexpr int HISTORY_LIMIT = 1 << 24;
+    static constexpr int GRAVITY_MAX = 16384;
     void calc_move_score_caps(int ply);
     void swapWithBestScoringMove(int ply, int i);
 
@@ -74,13 +86,6 @@ class Search {
     // ---- output ----
     void dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh);
     void dumpStatistics();
-
-    // Perft: counts the leaves of the legal move tree and prints a report.
-    // Depths beyond MAX_PERFT_DEPTH are clamped (the move stacks and the
-    // game record bound the plies; no such depth would ever finish).
-    static constexpr int MAX_PERFT_DEPTH = 64;
-    void run_perft(int depth);
-    void perft(int depth, int ply);
 
     // ---- state ----
     Board* board;
@@ -104,6 +109,10 @@ class Search {
     int lastPrintedScore = MATE;
     bool extensionsOn = true, nullMovesOn = true, futilityOn = true;
     bool noOutput = false;
+    // The move that refuted each previous move, by its squares (feature HISTORY).
+    Move counterMoves[64][64];
+    // Late-move reductions in sixteenths of a ply, by depth and move number (plies).
+    int lmrTable[64][64] = {};
     // Whether waiting input ends the search (tests and benchmarks turn it off).
     bool pollInput = true;
     // Deepest ply of this search: MAX_SEARCH_PLY, less when the game record is long.

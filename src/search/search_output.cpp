@@ -5,12 +5,12 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
 #include "eval/eval.h"
 #include "notation/notation.h"
-#include "search/hash.h"
 #include "search/search.h"
 #include "search/ttcontract.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 // Scores beyond this are mate scores: +-(100000 - ply of the mate).
 constexpr int TT_MATE_BOUND = 99900;

@@ -2,12 +2,12 @@
 #include <cctype>
 
 #include "board/board.h"
+#include "board/hash.h"
+#include "board/phash.h"
 #include "board/zelkmath.h"
 #include "controller/controller.h"
 #include "core/options.h"
 #include "core/tools.h"
-#include "eval/phash.h"
-#include "search/hash.h"
 #include "search/search.h"
 #include "uci/uci.h"
 
@@ -53,6 +53,8 @@ void UCIInterface::printOptions() const {
     send(std::string("option name Ponder type check default ") + (opts->ponder ? "true" : "false"));
     send(std::string("option name OwnBook type check default ") + (ownBook ? "true" : "false"));
     send("option name BookFile type string default " + bookFile);
+    send(std::string("option name Classic type check default ") +
+         (Features::classic() ? "true" : "false"));
     send("option name MultiPV type spin default 1 min 1 max " +
          std::to_string(Search::MAX_MULTIPV));
     send("option name Clear Hash type button");
@@ -93,6 +95,14 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
         opts->ponder = flag == "true";
         return true;
     }
+    if (key == "classic") {
+        if (flag != "true" && flag != "false") {
+            error = "Classic: expected true or false";
+            return false;
+        }
+        Features::setClassic(flag == "true");
+        return true;
+    }
     if (key == "bookfile") {
         if (value.empty()) {
             error = "BookFile: no file name";
@@ -120,8 +130,9 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
 bool UCIInterface::openBook(std::string& error) {
     Controller& ctl = Controller::controller;
     if (quietCommand("loadbook " + bookFile) && ctl.useBook) return true;
-    error = "OwnBook: could not open the book " + GlobalGameOptions::getHandle()->bookDirectory +
-            bookFile;
+    const std::string path = GlobalGameOptions::getHandle()->bookDirectory + bookFile;
+    error = ctl.book.refused() ? "OwnBook: " + path + " is neither a Zelk book nor a Polyglot book"
+                               : "OwnBook: could not open the book " + path;
     ownBook = false;
     return false;
 }

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "board/zelkmath.h"
 #include "controller/controller.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
-#include "search/hash.h"
 #include "search/search.h"
 #include "xboard/log_only.h"
 #include "xboard/xboard.h"

@@ -55,4 +55,75 @@ run "loadbook book_e4_d4.bin" "dd i" d quit
 [ "$(searched)" -eq 0 ] || fail "dd i searched with a book move"
 expect_line "   A B C D E F G H    BLACK TO MOVE  No# 1"
 
+# A Polyglot book (polyglot make-book of bench/data's games): the same commands.
+cp "$DATA/engine-games-16.bin" pg.bin
+run "loadbook pg.bin" "dd m" go d quit
+expect_line "Using opening book pg.bin."
+expect_line "e2e4  e4 [BOOK: 616] SCORE=0"
+expect_line "d2d4  d4 [BOOK: 436] SCORE=0"
+expect_line "c2c4  c4 [BOOK: 107] SCORE=0"
+expect_line "g1f3  Nf3 [BOOK: 55] SCORE=0"
+[ "$(grep -c 'BOOK:' out)" -eq 4 ] || fail "Polyglot dd m weights"
+[ "$(searched)" -eq 0 ] || fail "go searched with a Polyglot book move"
+expect_line "   A B C D E F G H    BLACK TO MOVE  No# 1"
+# A whole opening out of the book, then the engine searches.
+run "loadbook pg.bin" go go go go go go go go go go go go go go go go go go go go quit
+[ "$(searched)" -ge 1 ] || fail "never left the Polyglot book"
+[ "$(searched)" -le 16 ] || fail "Polyglot book moves in only $((20 - $(searched))) of 20 plies"
+grep -q 'Error' norm && fail "an error while playing from the Polyglot book"
+# zelk.ini's [Book] opens it too.
+printf '[Book]\nUse_Book = 1\nStandard_Book_Name = pg.bin\n' >zelk.ini
+run go quit
+expect_line "Using opening book pg.bin."
+[ "$(searched)" -eq 0 ] || fail "zelk.ini Polyglot book: searched"
+rm zelk.ini
+
+# Neither format: refused with the reason, and the book is off (go searches).
+head -c 5000 "$DATA/san.tsv" >notabook.bin
+run "loadbook pg.bin" "loadbook notabook.bin" go quit
+expect_line "Could not load opening book notabook.bin"
+expect_line "notabook.bin is neither a Zelk book nor a Polyglot book: the book is off"
+[ "$(searched)" -eq 1 ] || fail "a refused book left the old one on"
+head -c 1000 pg.bin >cut.bin
+head -c 7 /dev/zero >>cut.bin  # a Polyglot book with a cut last entry
+run "loadbook cut.bin" quit
+expect_line "cut.bin is neither a Zelk book nor a Polyglot book: the book is off"
+
+# UCI OwnBook and BookFile, both formats: the book move comes without a search.
+uci_book() {  # book file
+    printf '%s\n' uci "setoption name BookFile value $1" "setoption name OwnBook value true" \
+        isready "position startpos" "go wtime 60000 btime 60000" quit |
+        timeout 20 "$ZELK" -uci >out 2>err
+}
+for book in pg.bin book_e4_d4.bin; do
+    uci_book $book
+    grep -q '^bestmove \(e2e4\|d2d4\|c2c4\|g1f3\)' out || fail "UCI $book: no book move"
+    grep -q '^info depth' out && fail "UCI $book: searched"
+done
+uci_book notabook.bin
+grep -q '^info string.*neither a Zelk book nor a Polyglot book' out || fail "UCI: refused book not said"
+grep -q '^info depth' out || fail "UCI: refused book, no search"
+
+# XBoard: the book of zelk.ini, both formats.
+for book in pg.bin book_e4_d4.bin; do
+    printf '[Book]\nUse_Book = 1\nStandard_Book_Name = %s\n' "$book" >zelk.ini
+    (printf '%s\n' xboard "protover 2" new easy post go; sleep 1; echo quit) |
+        timeout 20 "$ZELK" -xboard >out 2>err
+    grep -q '^move \(e2e4\|d2d4\|c2c4\|g1f3\)' out || fail "XBoard $book: no book move"
+    grep -q '^ *[0-9][0-9]* *-\?[0-9][0-9]* *[0-9][0-9]* *[0-9][0-9]* ' out && fail "XBoard $book: thinking lines"
+done
+rm zelk.ini
+
+# GNU Chess's book from Debian's gnuchess-book, where installed.
+GNU_BOOK=/usr/share/games/gnuchess/book.bin
+if [ -f "$GNU_BOOK" ]; then
+    run "loadbook $GNU_BOOK" "dd m" go go go go go go d quit
+    expect_line "Using opening book $GNU_BOOK."
+    [ "$(grep -c 'BOOK:' out)" -ge 10 ] || fail "gnuchess book: few book moves at the start"
+    [ "$(searched)" -eq 0 ] || fail "gnuchess book: left the book within six plies"
+    expect_line "   A B C D E F G H    WHITE TO MOVE  No# 6"
+else
+    echo "SKIP: $GNU_BOOK absent (Debian package gnuchess-book)"
+fi
+
 finish

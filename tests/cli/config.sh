@@ -10,31 +10,21 @@ check_report() {  # name; expected report on stdin
     [ "$status" -lt 128 ] || fail "$1: exit status $status"
 }
 
-# No file: every key reports its default.
+# No file: one note, then every key with its default.
 rm -f zelk.ini
 run quit
 check_report "missing file" <<'R'
 Loading data from zelk.ini ...
-ERROR IN zelk.ini
-COULDN'T READ Directories.Fen_Directory - USING DEFAULT
+No zelk.ini here: the defaults apply
 Directories.Fen_Directory  = 
-COULDN'T READ Directories.Pgn_Directory - USING DEFAULT
 Directories.Pgn_Directory  = 
-COULDN'T READ Directories.Book_Directory - USING DEFAULT
 Directories.Book_Directory = 
-COULDN'T READ Directories.Epd_Directory - USING DEFAULT
 Directories.Epd_Directory  = 
-COULDN'T READ Book.Use_Book - USING DEFAULT
 Book.Use_Book              = 0
-COULDN'T READ Book.Standard_Book_Name - USING DEFAULT
 Book.Standard_Book_Name    = std_open.bin
-COULDN'T READ General.Logging - USING DEFAULT
 General.Logging            = 1
-COULDN'T READ General.Resign - USING DEFAULT
 General.Resign             = 1
-COULDN'T READ Hash.Size - USING DEFAULT
 Hash.Size                  = 20000000
-COULDN'T READ PawnHash.Size - USING DEFAULT
 PawnHash.Size              = 4000000
 Allocating  16384 kBytes for hash ... OK
 Allocating  3072 kBytes for pawn hash ... OK

@@ -33,17 +33,17 @@ PIC
 sed -n '/^ZELK>    A B C/,$p' out >actual
 diff expected actual >/dev/null || { fail "board picture"; diff expected actual; }
 
-# help: 27 lines in byte order of the main names, a pause after the 18th.
+# help: 28 lines in byte order of the main names, a pause after the 18th.
 run help y quit
 grep '^- ' norm | sed 's/^- \([^ ,]*\).*/\1/' >names
-printf '%s\n' M PGN PGNnext PGNscan analyze create_kedb createbook d dd go help info level \
+printf '%s\n' M PGN PGNnext PGNscan analyze bench create_kedb createbook d dd go help info level \
     loadbook m new perft pgn ponder quit runepd setboard settime sset testmo time undo >want
 diff want names >/dev/null || fail "help order"
-[ "$(grep -c '^- ' norm)" -eq 27 ] || fail "help line count"
+[ "$(grep -c '^- ' norm)" -eq 28 ] || fail "help line count"
 expect_line "- go, s       : Computer searches for a move."
 expect_line "- setboard, sb: Load position in FEN format. [HELP]"
-awk '/^- / {n++} /More \(y\/n\)\?/ {if (n != 18 || last !~ /^- pgn /) bad=1; pauses++} /^- / {last=$0}
-     END {exit bad || pauses != 1}' norm || fail "help pause after the pgn line"
+awk '/^- / {n++} /More \(y\/n\)\?/ {if (n != 18 || last !~ /^- perft /) bad=1; pauses++} /^- / {last=$0}
+     END {exit bad || pauses != 1}' norm || fail "help pause after the perft line"
 run help n quit
 [ "$(grep -c '^- ' norm)" -eq 18 ] || fail "help stops on n"
 

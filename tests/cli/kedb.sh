@@ -10,20 +10,13 @@ run() {
     sed 's/^\(ZELK> \)*//' out >norm
 }
 
-# A fresh folder: the database is built, reported on "#" lines, and written.
+# A fresh folder: the database is built and written, said on one line.
 rm -f kedb.kpk
 run d quit
 [ "$status" -eq 0 ] || fail "fresh start exit status $status"
-expect_line "#kedb.kpk missing: building the KPK database"
-expect_line "#Legal Positions: 165676"
-expect_line "#Won Positions after Phase 0 = 12750"
-expect_line "#Phase = 37 ... Black To Move"
-expect_line "#Won Positions = 111282"
-expect_line "#WTM -- Draws           = 38368"
-expect_line "#BTM -- Draws           = 70420"
-expect_line "#Writing data ... OK"
+expect_line "#kedb.kpk missing: KPK database built, written to kedb.kpk"
+[ "$(grep -ciE 'kpk|phase|positions' out)" -eq 1 ] || fail "more than one KPK line at a first start"
 expect_text "WHITE TO MOVE  No# 0"
-sed -n '/^#kedb.kpk missing/,/^#Controller ready/p' out | grep -v '^#' && fail "builder line without #"
 [ "$(size kedb.kpk)" = 32768 ] || fail "kedb.kpk size $(size kedb.kpk)"
 # The copy the other console tests start with is the builder's own.
 cmp -s kedb.kpk "$DATA/kedb.kpk" || fail "tests/data/kedb.kpk differs from a fresh build"
@@ -38,7 +31,7 @@ for bytes in 1000 40000; do
     head -c "$bytes" /dev/zero >kedb.kpk
     run quit
     [ "$status" -eq 0 ] || fail "$bytes bytes: exit status $status"
-    expect_line "#kedb.kpk is not 32768 bytes long: building the KPK database again"
+    expect_line "#kedb.kpk was not 32768 bytes long: KPK database built again, written to kedb.kpk"
     [ "$(size kedb.kpk)" = 32768 ] || fail "$bytes bytes: rebuilt size $(size kedb.kpk)"
 done
 
@@ -58,7 +51,11 @@ rmdir kedb.kpk
 run quit
 run "m e2e4" create_kedb d "m e7e5" d quit
 expect_line "Legal Positions: 165676"
+expect_line "Won Positions after Phase 0 = 12750"
+expect_line "Phase = 37 ... Black To Move"
 expect_line "Won Positions = 111282"
+expect_line "WTM -- Draws           = 38368"
+expect_line "BTM -- Draws           = 70420"
 expect_line "Writing data ... OK"
 expect_text "BLACK TO MOVE  No# 1"
 expect_text "WHITE TO MOVE  No# 2"

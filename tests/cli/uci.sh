@@ -19,6 +19,7 @@ HANDSHAKE=("id name Zelk 0.19" "id author the Zelk developers"
     "option name Ponder type check default true"
     "option name OwnBook type check default false"
     "option name BookFile type string default std_open.bin"
+    "option name Classic type check default false"
     "option name MultiPV type spin default 1 min 1 max 64"
     "option name Clear Hash type button" uciok)
 # The Hash maximum depends on the machine's memory.

@@ -96,6 +96,7 @@ grep -qxF "Loading start position ... OK." zelk.log || fail "console replies go 
 run "xboard " quit
 expect_line "Error - Unknown Command"
 printf 'quit\n' | timeout 5 "$ZELK" x -xboard >out 2>&1
-grep -qF "# VERSION: 0.19" out || fail "-xboard as a later argument"
+[ $? -eq 2 ] || fail "-xboard as a later argument: not refused"
+grep -q "feature" out && fail "-xboard as a later argument switched"
 
 finish

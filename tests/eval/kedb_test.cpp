@@ -263,13 +263,9 @@ class KedbLoadTest : public testing::Test {
 };
 
 TEST_F(KedbLoadTest, MissingFileIsBuiltThenRead) {
+    // One line at a first start; the builder's report is for create_kedb.
     std::string said = load();
-    EXPECT_EQ(
-        said.rfind("#kedb.kpk missing: building the KPK database\n#Legal Positions: 165676\n", 0),
-        0u)
-        << said;
-    EXPECT_NE(said.find("\n#Writing data ... OK\n#\n"), std::string::npos);
-    for (const std::string& line : linesOf(said)) EXPECT_EQ(line.substr(0, 1), "#") << line;
+    EXPECT_EQ(said, "#kedb.kpk missing: KPK database built, written to kedb.kpk\n");
     EXPECT_TRUE(db().loaded);
     EXPECT_EQ(winsLoaded(), 111282);
     EXPECT_EQ(std::filesystem::file_size(KEDB::FILE_NAME), 32768u);
@@ -286,9 +282,9 @@ TEST_F(KedbLoadTest, WrongSizeIsBuiltAgain) {
             f << std::string(size_t(size), '\xff');
         }
         const std::string said = load();
-        EXPECT_EQ(
-            said.rfind("#kedb.kpk is not 32768 bytes long: building the KPK database again\n", 0),
-            0u)
+        EXPECT_EQ(said,
+                  "#kedb.kpk was not 32768 bytes long: KPK database built again, written to "
+                  "kedb.kpk\n")
             << size;
         EXPECT_EQ(winsLoaded(), 111282) << size;
         EXPECT_EQ(std::filesystem::file_size(KEDB::FILE_NAME), 32768u);
@@ -299,9 +295,7 @@ TEST_F(KedbLoadTest, UnwritableFolderStillStarts) {
     // A folder that is gone: nothing can be created in it, even by root.
     std::filesystem::remove(dir);
     const std::string said = load();
-    EXPECT_NE(said.find("#Writing data ... \n#ERROR in kedb.cpp\n#Couldn't open kedb.kpk\n"),
-              std::string::npos)
-        << said;
+    EXPECT_EQ(said, "#kedb.kpk missing: KPK database built, kept in memory only\n");
     EXPECT_TRUE(db().loaded);
     EXPECT_EQ(winsLoaded(), 111282);
 }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "board/board.h"
-#include "eval/phash.h"
+#include "board/hash.h"
+#include "board/phash.h"
 #include "notation/notation.h"
-#include "search/hash.h"
 
 namespace zt {
 

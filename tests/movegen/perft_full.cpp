@@ -1,7 +1,7 @@
 // Every position of perft.epd at every listed depth (about 420 million nodes):
 // a program of its own, run by tests/cli/slow_perft_full.sh.
 #include "board_test_util.h"
-#include "search/search.h"
+#include "movegen/perft.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ TEST(PerftFull, EveryDepth) {
     for (const zt::PerftCase& c : zt::perftCases()) {
         zt::setFen(c.fen);
         for (size_t d = 1; d <= c.counts.size(); ++d) {
-            Search s(&zt::board());
+            Perft s(&zt::board());
             s.perft(static_cast<int>(d), 0);
             EXPECT_EQ(s.nodes, c.counts[d - 1]) << c.fen << " depth " << d;
         }

@@ -1,14 +1,15 @@
+#include "movegen/perft.h"
+
 #include <string>
 
 #include "board_test_util.h"
-#include "search/search.h"
 
 namespace {
 
 using zt::board;
 
 int64_t perftOf(int depth) {
-    Search s(&board());
+    Perft s(&board());
     s.perft(depth, 0);
     return s.nodes;
 }
@@ -41,9 +42,9 @@ TEST(PerftTest, LeavesBoardRecordAndMoveListAsTheyWere) {
     const zt::Snapshot before = zt::Snapshot::of(b);
     const std::string moves = zt::moveText(b.stacks[0]);
     const GameRecordEntry last = b.gameRecord[b.recordCount() - 1];
-    Search s(&b);
+    Perft s(&b);
     testing::internal::CaptureStdout();
-    s.run_perft(3);
+    s.run(3);
     const std::string report = testing::internal::GetCapturedStdout();
     EXPECT_EQ(zt::Snapshot::of(b).diff(before), "");
     EXPECT_EQ(zt::moveText(b.stacks[0]), moves);
@@ -59,9 +60,9 @@ TEST(PerftTest, LeavesBoardRecordAndMoveListAsTheyWere) {
 TEST(PerftTest, DepthsOutsideTheRangeAreClamped) {
     Board& b = board();
     b.initialize();
-    Search s(&b);
+    Perft s(&b);
     testing::internal::CaptureStdout();
-    s.run_perft(-4);
+    s.run(-4);
     const std::string report = testing::internal::GetCapturedStdout();
     EXPECT_EQ(s.nodes, 1);
     EXPECT_NE(report.find("DEPTH = 0\n"), std::string::npos) << report;

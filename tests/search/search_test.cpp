@@ -291,3 +291,78 @@ TEST(SearchTest, PonderPlaysTheExpectedReplyAndTakesItBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Restores the features after a test that switches them.
+struct FeatureGuard {
+    bool saved[Features::COUNT];
+    FeatureGuard() { std::copy(std::begin(Features::on), std::end(Features::on), saved); }
+    ~FeatureGuard() { std::copy(std::begin(saved), std::end(saved), Features::on); }
+};
+
+TEST(SearchFeatureTest, EachFeatureAloneStillFindsTheMates) {
+    FeatureGuard guard;
+    struct Case {
+        const char* fen;
+        const char* move;
+        int score;
+    } cases[] = {{"r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1", "d5d8", 99997},
+                 {"2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1", "b1g6", 99995}};
+    for (int f = -1; f < Features::COUNT; ++f) {
+        Features::setClassic(f >= 0);
+        if (f >= 0) Features::on[f] = true;
+        for (const Case& c : cases) {
+            setUp(c.fen);
+            auto r = search(8);
+            EXPECT_EQ(r.score, c.score) << c.fen << " feature " << f;
+            EXPECT_EQ(r.best.toString(), c.move) << c.fen << " feature " << f;
+        }
+    }
+}
+
+TEST(SearchFeatureTest, QuiescenceInCheckHasNoStandingPat) {
+    FeatureGuard guard;
+    // Black is mated: standing pat would score the material (a rook down).
+    setUp("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
+    Search s(&Board::board);
+    s.pollInput = false;
+    s.timeLimit = 1e9;
+    s.startTime = monotonic_ms();
+    Features::setClassic(true);
+    EXPECT_GT(s.quiescence(1, -Search::MATE, Search::MATE), -1000);
+    Features::on[Features::QS_EVASIONS] = true;
+    EXPECT_EQ(s.quiescence(1, -Search::MATE, Search::MATE), 1 - Search::MATE);
+    // With an escape the evasion is searched, not the static score.
+    setUp("6k1/5ppp/8/8/8/8/8/r5K1 w - - 0 1");
+    const int v = s.quiescence(1, -Search::MATE, Search::MATE);
+    EXPECT_GT(v, -Search::MATE + 100);
+    EXPECT_LT(v, -400);  // still a rook down after Kf2/Kg2/Kh2
+}
+
+TEST(SearchFeatureTest, HistoryCountersStayBelowTheKillersWithoutOverflow) {
+    // 150 million points for one move would outrank the
+    // killers (99,999,998) and good captures (and more overflow an int); the counters are halved
+    // instead.
+    Board& b = Board::board;
+    Search s(&b);
+    std::memset(b.historyTable, 0, sizeof b.historyTable);
+    const Move m = Move::make(G1, F3, KNIGHT, 0, 0);
+    const Move other = Move::make(E2, E4, PAWN_P, 0, Move::PAWN | Move::DBL_STEP);
+    b.historyTable[other.to()][other.from()] = 1 << 20;
+    for (int i = 0; i < 60000; ++i) s.rewardHistory(m, 50 * 16);  // 2500 each, 150 million
+    const int h = b.historyTable[m.to()][m.from()];
+    EXPECT_GT(h, Search::HISTORY_LIMIT / 4);
+    EXPECT_LE(h, Search::HISTORY_LIMIT);
+    EXPECT_LT(Search::HISTORY_LIMIT, 99999998);
+    // The others keep their order, halved with it.
+    const int o = b.historyTable[other.to()][other.from()];
+    EXPECT_GT(o, 0);
+    EXPECT_LT(o, 1 << 20);
+    // Gravity counters stay within their bound whatever the sequence.
+    for (int i = 0; i < 100000; ++i) s.gravityHistory(other, i % 3 ? 1600 : -1600);
+    EXPECT_LE(std::abs(b.historyTable[other.to()][other.from()]), Search::GRAVITY_MAX);
+    std::memset(b.historyTable, 0, sizeof b.historyTable);
+}
+
+}  // namespace

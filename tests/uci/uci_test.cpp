@@ -7,9 +7,9 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "controller/controller.h"
 #include "core/options.h"
-#include "search/hash.h"
 
 namespace {
 

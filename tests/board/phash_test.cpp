@@ -1,4 +1,4 @@
-#include "eval/phash.h"
+#include "board/phash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "search/hash.h"
+#include "board/hash.h"
 
 #include <cstdlib>
 #include <iostream>
