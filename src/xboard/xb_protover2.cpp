@@ -14,6 +14,7 @@
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
+#include "core/version.h"
 #include "search/search.h"
 #include "xboard/log_only.h"
 #include "xboard/xboard.h"
@@ -59,9 +60,10 @@ int XB::maxHashMB() {
 
 void XB::sendFeatures() const {
     const GlobalGameOptions* opts = GlobalGameOptions::getHandle();
-    out << "feature ping=1 memory=1 nps=0 myname=\"Zelk 0.19\"" << std::endl;
+    out << "feature ping=1 memory=1 nps=0 myname=\"Zelk " << ZELK_VERSION << "\"" << std::endl;
     out << "feature option=\"Hash -spin " << hashMB() << " 1 " << maxHashMB() << "\"" << std::endl;
     out << "feature option=\"Ponder -check " << (opts->ponder ? 1 : 0) << "\"" << std::endl;
+    out << "feature option=\"Classic -check " << (Features::classic() ? 1 : 0) << "\"" << std::endl;
     out << "feature option=\"OwnBook -check " << (ownBook ? 1 : 0) << "\"" << std::endl;
     out << "feature option=\"BookFile -file " << bookFile << "\"" << std::endl;
     out << "feature playother=1 sigint=0 time=1 setboard=1 analyze=1 done=1" << std::endl;
@@ -109,6 +111,14 @@ bool XB::setOption(const std::string& arg, std::string& error) {
             return false;
         }
         resizeHash(mb);
+        return true;
+    }
+    if (name == "Classic") {
+        if (!readFlag(value, flag)) {
+            error = "bad value";
+            return false;
+        }
+        Features::setClassic(flag);
         return true;
     }
     if (name == "Ponder" || name == "OwnBook") {

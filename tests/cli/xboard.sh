@@ -18,6 +18,7 @@ expect_proto() {
 FEATURE=('feature ping=1 memory=1 nps=0 myname="Zelk 0.19"'
     'feature option="Hash -spin 19 1 MAX"'
     'feature option="Ponder -check 1"'
+    'feature option="Classic -check 0"'
     'feature option="OwnBook -check 0"'
     'feature option="BookFile -file std_open.bin"'
     "feature playother=1 sigint=0 time=1 setboard=1 analyze=1 done=1")

@@ -114,6 +114,18 @@ grep -qE '^stat01: [0-9]+ [0-9]+ [0-9]+ [0-9]+ 20 [a-h][1-8][a-h][1-8]$' out ||
 [ -n "$a" ] && [ "$a" -ge "$b" ] || fail "analysis started again after . (depth $b, then $a)"
 [ "$(cut -d' ' -f4 <<<"$(grep '^stat01' out)")" -ge "$b" ] || fail "stat01 depth"
 
+# Classic=1 is the classic engine (the console's "sset c+"): the same tree at depth 5.
+P="r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
+(printf '%s\n' "sset c+" "sb $P" "st 1" go; sleep 1.6; echo quit) | timeout 20 "$ZELK" >console.out 2>&1
+c=$(grep -E '^ ?5\. ' console.out | tail -1 | awk '{ print $4 }')
+xnodes() {
+    (printf '%s\n' "protover 2" "option Classic=$1" force "setboard $P" "st 1" go; sleep 1.6; echo quit) |
+        timeout 20 "$ZELK" -xboard | sed '/^move /q' | grep -E '^5 -?[0-9]+ [0-9]+ [0-9]+ ' | tail -1 | cut -d' ' -f4
+}
+x1=$(xnodes 1) x0=$(xnodes 0)
+[ -n "$c" ] && [ "$x1" = "$c" ] && [ "$x0" != "$c" ] ||
+    fail "depth-5 nodes: console classic '$c', XBoard Classic=1 '$x1', Classic=0 '$x0'"
+
 # Mate scores: 100000 + N for a mate in N moves, -100000 - N when mated in N.
 start_engine -xboard
 send "protover 2" new force post "setboard r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1" \

@@ -55,7 +55,7 @@ class Engines(unittest.TestCase):
     def test_uci_game_analysis_and_multipv(self):
         engine = self.open("uci")
         self.assertEqual(engine.id["name"], "Zelk 0.19")
-        for name in ("Hash", "Ponder", "OwnBook", "BookFile", "MultiPV"):
+        for name in ("Hash", "Ponder", "OwnBook", "BookFile", "Classic", "MultiPV"):
             self.assertIn(name, engine.options)
         engine.configure({"Hash": 8})
         engine.ping()
@@ -94,7 +94,7 @@ class Engines(unittest.TestCase):
     def test_xboard_game_analysis_and_options(self):
         engine = self.open("xboard")
         self.assertEqual(engine.id["name"], "Zelk 0.19")
-        for name in ("Hash", "Ponder", "OwnBook", "BookFile"):
+        for name in ("Hash", "Ponder", "OwnBook", "BookFile", "Classic"):
             self.assertIn(name, engine.options)
         engine.configure({"Hash": 8, "memory": 32})
         engine.ping()
