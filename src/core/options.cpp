@@ -14,10 +14,11 @@ const Features::Info Features::table[Features::COUNT] = {
     {'l', "Late-move reduct."},  {'u', "Adaptive nullmove"}, {'r', "Reverse futility"},
     {'a', "Eval futility"},      {'p', "Late-move pruning"}, {'s', "SEE pruning"},
     {'h', "History+counters"},   {'k', "Safe-check ext."},   {'q', "QS check evasions"},
-    {'i', "Internal iter.red."},
+    {'i', "Internal iter.red."}, {'t', "Time management"},
 };
 
-bool Features::on[Features::COUNT] = {true, true, true, true, true, true, true, true, true, true};
+bool Features::on[Features::COUNT] = {true, true, true, true, true, true,
+                                      true, true, true, true, true};
 
 void Features::setClassic(bool classic) {
     for (bool& f : on) f = !classic;

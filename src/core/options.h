@@ -20,6 +20,7 @@ class Features {
         SAFE_CHECK,   // check extension only for checks that keep the material
         QS_EVASIONS,  // check evasions in the quiescence
         IIR,          // internal iterative reduction without a hash move
+        TIME_MGMT,    // soft target, hard limit and iteration decisions under a clock
         COUNT
     };
     struct Info {
@@ -60,6 +61,9 @@ class GlobalGameOptions {
     bool post = true;
     bool resign = true;
     bool loadKEDB = true;
+    // What the front end's delay costs per move (ms); clock budgets keep it in reserve.
+    int64_t moveOverhead = 20;
+    static constexpr int64_t maxMoveOverhead = 5000;
 
     // Configuration file helpers.
     bool readVal(const std::string& key, std::string& value, IniFileManager& ini);
@@ -67,6 +71,8 @@ class GlobalGameOptions {
     // Reads a size: digits with an optional sign, or megabytes with an M (a
     // fraction allowed there); false for anything else. Saturates at maxSize.
     static bool parseSize(const std::string& text, int64_t& bytes);
+    // Reads a move overhead: whole milliseconds, 0 to maxMoveOverhead.
+    static bool parseMilliseconds(const std::string& text, int64_t& ms);
     static constexpr int64_t maxSize = int64_t(1) << 60;
 
   private:

@@ -32,6 +32,8 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     timeChecks = 0;
     Eval::evalObject.lazyExits = 0;
     if (timeMs <= 5999) nodeMask = 16383;
+    // A short budget is checked often enough to end within a fraction of it.
+    if (timeMs < 1000) nodeMask = 1023;
     std::memset(b.historyTable, 0, sizeof b.historyTable);
     for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
@@ -60,6 +62,8 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     stop = false;
     startTime = monotonic_ms();
     timeLimit = double(timeMs) / 1000.0;
+    timeman.start(Features::is(Features::TIME_MGMT) && !ponder ? nextSoftMs : 0);
+    nextSoftMs = 0;
     for (int p = 0; p < MAX_PLY; ++p) {
         pvLength[p] = 0;
         for (int i = 0; i < MAX_PLY; ++i) pv[p][i].source = PV_END;
@@ -124,6 +128,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
+        const bool failedLow = s <= rootAlpha;
         if (s <= rootAlpha || s >= rootBeta) {
             // The re-search window becomes the root window, so the root tests
             // its moves against it.
@@ -158,6 +163,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             rootAlpha = s - 45;
             rootBeta = s + 45;
             ++iterDepth;
+            if (iterDepth <= maxDepth && !continueDeepening(s, failedLow)) break;
             continue;
         }
         if (s > TT_MATE_BOUND && MATE - s < iterDepth) {
@@ -170,6 +176,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
         dump_pc_san(iterDepth, s, true, false, false);
         ++iterDepth;
         last = s;
+        if (iterDepth <= maxDepth && !continueDeepening(s, failedLow)) break;
     }
 
     if (!pondering) {
@@ -262,6 +269,15 @@ void Search::searchOtherLines(int count, const std::vector<Move>* epdMoves, long
     pvSlot = 0;
     rootAlpha = alpha0;
     rootBeta = beta0;
+}
+
+bool Search::continueDeepening(int score, bool failedLow) {
+    const int64_t elapsed = monotonic_ms() - startTime;
+    const auto hard = int64_t(timeLimit * 1000.0);
+    // Time already up: the next iteration would stop at its first check. No
+    // time at all: the first iteration's move, at once.
+    if (!timeman.managing()) return hard > 0 && elapsed <= hard;
+    return timeman.nextIteration(elapsed, hard, pv[0][0].move, score, failedLow);
 }
 
 void Search::updateEpdTime(long& solvedTime, int64_t start, const std::vector<Move>* epdMoves,

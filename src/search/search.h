@@ -5,6 +5,7 @@
 
 #include "board/move.h"
 #include "board/types.h"
+#include "search/timeman.h"
 
 class Board;
 
@@ -82,6 +83,8 @@ class Search {
     void updateEpdTime(long& solvedTime, int64_t start, const std::vector<Move>* epdMoves,
                        bool bestMoveList);
     bool time_up();
+    // After a completed iteration: whether the clock allows the next one.
+    bool continueDeepening(int score, bool failedLow);
 
     // ---- output ----
     void dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh);
@@ -108,6 +111,9 @@ class Search {
     int pvLength[MAX_PLY] = {};
     int lastPrintedScore = MATE;
     bool extensionsOn = true, nullMovesOn = true, futilityOn = true;
+    // The soft target of the next go in ms (0: none); go takes it and clears it.
+    int64_t nextSoftMs = 0;
+    TimeManager timeman;
     bool noOutput = false;
     // The move that refuted each previous move, by its squares (feature HISTORY).
     Move counterMoves[64][64];

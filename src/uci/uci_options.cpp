@@ -58,6 +58,8 @@ void UCIInterface::printOptions() const {
     send("option name MultiPV type spin default 1 min 1 max " +
          std::to_string(Search::MAX_MULTIPV));
     send("option name Clear Hash type button");
+    send("option name Move Overhead type spin default " + std::to_string(opts->moveOverhead) +
+         " min 0 max " + std::to_string(GlobalGameOptions::maxMoveOverhead));
 }
 
 bool UCIInterface::setOption(const std::string& arg, std::string& error) {
@@ -122,6 +124,16 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
             return true;
         }
         return openBook(error);
+    }
+    if (key == "move overhead") {
+        int64_t ms;
+        if (!GlobalGameOptions::parseMilliseconds(value, ms)) {
+            error = "Move Overhead: expected whole milliseconds from 0 to " +
+                    std::to_string(GlobalGameOptions::maxMoveOverhead);
+            return false;
+        }
+        opts->moveOverhead = ms;
+        return true;
     }
     error = "No such option: " + quote(name);
     return false;

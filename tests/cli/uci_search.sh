@@ -153,23 +153,25 @@ t0=$(ms)
 send ponderhit
 wait_for '^bestmove'
 elapsed=$(($(ms) - t0))
-# 20 s for the rest of the game: a budget of 20000 / 50 = 400 ms from ponderhit.
-[ "$elapsed" -ge 300 ] && within "$elapsed" 1500 || fail "ponderhit budget: $elapsed ms"
+# 20 s for the rest of the game: a target of about 600 ms from ponderhit (less
+# once the pondering has settled the move), at most three times that.
+[ "$elapsed" -ge 50 ] && within "$elapsed" 2500 || fail "ponderhit budget: $elapsed ms"
 send "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6" "go ponder wtime 20000 btime 20000"
 sleep 0.4
 send stop
 wait_for '^bestmove' 2
 finish_engine
 
-# The clock: with 40 moves to go the console's "level" budget, (60 s - 6.2 s) / 40 * 1.1.
+# The clock: with 40 moves to go a target of 60 s / 41, less when the best move
+# stays, at most three times that.
 start
 sync_engine
 t0=$(ms)
 send "position startpos" "go wtime 60000 btime 60000 movestogo 40"
 wait_for '^bestmove'
 elapsed=$(($(ms) - t0))
-[ "$elapsed" -ge 1300 ] && within "$elapsed" 2500 || fail "budget of 40 moves in 60 s: $elapsed ms"
-# Black's clock for Black, with its increment: 2 s / 50 + 0.1 s.
+[ "$elapsed" -ge 400 ] && within "$elapsed" 4500 || fail "budget of 40 moves in 60 s: $elapsed ms"
+# Black's clock for Black, with its increment: a target of 2 s / 32 + 75 ms.
 sync_engine
 t0=$(ms)
 send "position startpos moves e2e4" "go wtime 500000 btime 2000 winc 0 binc 100"

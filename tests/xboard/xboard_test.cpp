@@ -151,10 +151,13 @@ TEST(XBoardTest, SettingsAndTimeCommands) {
     EXPECT_EQ(ctl().increment, 12000);
     exec("time 12345");
     EXPECT_EQ(ctl().clock, 123450);
-    exec("time 0");  // refused quietly
+    exec("time abc");  // refused: the clock stays
     EXPECT_EQ(ctl().clock, 123450);
     exec("otim 100");
     EXPECT_EQ(ctl().clock, 123450);
+    exec("time -5");  // a fallen flag: the least clock, so the next move comes at once
+    EXPECT_EQ(ctl().clock, 10);
+    exec("time 12345");
     exec("e2e4");  // the game runs: level is refused
     exec("level 40 1 0");
     EXPECT_EQ(ctl().baseTime, 150000);
@@ -163,6 +166,12 @@ TEST(XBoardTest, SettingsAndTimeCommands) {
     exec("st 3");
     EXPECT_EQ(ctl().timeMode, 0);
     EXPECT_EQ(ctl().baseTime, 3000);
+    exec("st 0.05");  // what python-chess sends for 50 ms
+    EXPECT_EQ(ctl().baseTime, 50);
+    for (const char* bad : {"st abc", "st -1", "st 0.0004", "st 2x"}) {
+        exec(bad);
+        EXPECT_EQ(ctl().baseTime, 50) << bad;
+    }
 }
 
 TEST(XBoardTest, ResultOnceAndTakeBack) {
