@@ -42,18 +42,18 @@ void Perft::run(int depth) {
     b.ensureRecordRoom();
 
     nodes = 0;
-    const int64_t start = time_in_ms();
+    const int64_t start = monotonic_us();
     perft(depth, 0);
-    const int64_t end = time_in_ms();
+    const int64_t micros = monotonic_us() - start;
 
     b.stacks[0] = saved;
     b.genStack = savedGenStack;
     b.emptySquares = savedEmpty;
 
-    const double seconds = static_cast<double>(end - start) / 1000.0;
     out << "PERFT ... DEPTH = " << depth << std::endl << std::endl;
     out << "NODES       = " << nodes << std::endl;
-    out << "TIME USED   = " << seconds << std::endl;
-    out << "NODES/SEC   = " << static_cast<double>(nodes) / seconds << std::endl;
+    out << "TIME USED   = " << fixedText(static_cast<double>(micros) / 1e6, 6) << std::endl;
+    out << "NODES/SEC   = " << static_cast<int64_t>(perSecond(static_cast<double>(nodes), micros))
+        << std::endl;
     out << std::endl;
 }

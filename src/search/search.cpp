@@ -57,6 +57,16 @@ void Search::storePV(int ply, Move m, int source) {
     const PVEntry* child = pv[ply + 1];
     for (int i = ply + 1; i <= ply + n; ++i) row[i] = child[i];
     pvLength[ply] = n + 1;
+    if (ply + n + 1 > pvDirtyEnd[ply]) pvDirtyEnd[ply] = ply + n + 1;
+}
+
+void Search::resetPV() {
+    for (PVEntry& e : pv[0]) e.source = PV_END;
+    for (int p = 0; p < MAX_PLY; ++p) {
+        pvLength[p] = 0;
+        for (int i = 0; i < pvDirtyEnd[p]; ++i) pv[p][i].source = PV_END;
+        pvDirtyEnd[p] = 0;
+    }
 }
 
 int Search::try_null(int beta, int depth) const {
