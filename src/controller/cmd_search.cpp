@@ -17,6 +17,40 @@ using StringTools::trim;
 
 // Waiting long enough for any analysis: until input arrives.
 constexpr long ANALYZE_MS = 36000000;
+// Longer than any game: seconds beyond this are refused, not wrapped.
+constexpr int64_t MAX_SECONDS = 100000000;
+
+// Reads seconds with an optional fraction ("1.5", "0.05") into ms, rounded;
+// false when the text holds anything else. With `lenient` it reads like
+// atoi: leading blanks, a sign, and up to the first other character (the
+// number's absence reads as 0).
+bool secondsToMs(const std::string& text, int64_t& ms, bool lenient) {
+    size_t i = 0;
+    if (lenient)
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t whole = 0, milli = 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+        whole = std::min(MAX_SECONDS + 1, whole * 10 + (text[i] - '0'));
+    if (i < text.size() && text[i] == '.') {
+        static constexpr int64_t weight[3] = {100, 10, 1};
+        int place = 0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++place) {
+            const int d = text[i] - '0';
+            if (place < 3)
+                milli += d * weight[place];
+            else if (place == 3 && d >= 5)
+                milli += 1;  // rounded to the nearest millisecond
+        }
+    }
+    if (!lenient && (digits == 0 || i != text.size())) return false;
+    if (whole > MAX_SECONDS) return false;
+    ms = whole * 1000 + milli;
+    if (negative) ms = -ms;
+    return true;
+}
 
 }  // namespace
 
@@ -53,15 +87,29 @@ int64_t Controller::baseBudget() const {
     return budget <= 0 ? 1 : budget;
 }
 
+int64_t Controller::usableClock() const {
+    const int toGo = movesPerControl == 0 ? 0 : std::max(movesLeft, 1);
+    const int64_t kept =
+        TimeManager::reserve(increment, toGo, GlobalGameOptions::getHandle()->moveOverhead);
+    return std::max<int64_t>(0, clock - kept);
+}
+
 int64_t Controller::timeBudget() const {
     int64_t budget = baseBudget();
     if (timeMode == 0) {
         // A fixed time per move is a limit: finish a little before it.
         return std::max<int64_t>(1, budget - std::max<int64_t>(20, budget / 50));
     }
-    // Never stake the game on one move: at most half the clock, less a margin.
-    const int64_t cap = std::max<int64_t>(1, (clock - CLOCK_MARGIN) / 2);
-    return std::min(budget, cap);
+    // Never stake the game on one move, nor plan with the time kept for the
+    // front end's delay: at most half of the rest (nothing when none is left:
+    // the search then plays its first iteration's move).
+    return std::clamp<int64_t>(budget, 0, usableClock() / 2);
+}
+
+TimeManager::Plan Controller::timePlan() const {
+    if (timeMode == 0 || !Features::is(Features::TIME_MGMT)) return {0, timeBudget()};
+    const int toGo = movesPerControl == 0 ? 0 : std::max(movesLeft, 1);
+    return TimeManager::plan(clock, increment, toGo, GlobalGameOptions::getHandle()->moveOverhead);
 }
 
 void Controller::CmdSearch::execute(std::string&) {
@@ -75,11 +123,13 @@ void Controller::CmdSearch::execute(std::string&) {
             b->gen(0, true);
             return;  // a finished game: nothing to play
         }
-        const int64_t budget = c->timeBudget();
+        const TimeManager::Plan plan = c->timePlan();
         int depth = 0;
         long solved = 0;
         const int64_t t0 = monotonic_ms();
-        const int score = c->search->go(long(budget), depth, false, 500, nullptr, solved, false);
+        c->search->nextSoftMs = plan.softMs;
+        const int score =
+            c->search->go(long(plan.hardMs), depth, false, 500, nullptr, solved, false);
         const int64_t elapsed = monotonic_ms() - t0;
         c->update_resign(score);
         c->clock -= elapsed;
@@ -132,7 +182,9 @@ void Controller::CmdLevel::execute(std::string& arg) {
     }
     const int64_t base = (minutes * 60 + seconds) * 1000;
     if (base <= 0) throw BadCmdException("Illegal value for timecontrol.", 2);
-    const int64_t inc = int64_t(toInt(incText)) * 1000;
+    // XBoard sends fractional increments ("level 0 1 0.5").
+    int64_t inc = 0;
+    if (!secondsToMs(incText, inc, true)) inc = -1;
     // An increment beyond the int field would wrap: refuse it like a negative one.
     if (inc < 0 || inc > INT32_MAX) throw BadCmdException("Illegal value for increment.", 2);
     owner->movesPerControl = moves;
@@ -150,9 +202,11 @@ void Controller::CmdTime::execute(std::string& arg) {
 }
 
 void Controller::CmdSetTime::execute(std::string& arg) {
-    const int seconds = toInt(arg);
-    if (seconds <= 0) throw BadCmdException("Illegal value for time.", 2);
-    owner->baseTime = int64_t(seconds) * 1000;
+    // Fractions count ("st 1.5" is 1.5 s); anything but a number is refused.
+    int64_t ms = 0;
+    if (!secondsToMs(trim(arg), ms, false) || ms <= 0)
+        throw BadCmdException("Illegal value for time.", 2);
+    owner->baseTime = ms;
     owner->timeMode = 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/move.h"
 #include "notation/book.h"
+#include "search/timeman.h"
 
 class Board;
 class Search;
@@ -63,7 +64,12 @@ class Controller {
     // and the budget actually used (capped so the clock cannot run out).
     int64_t baseBudget() const;
     int64_t timeBudget() const;
-    static constexpr int64_t CLOCK_MARGIN = 100;
+    // The plan of the next engine move: with time management on (and a
+    // clock), a soft target and a hard limit; else timeBudget() alone.
+    TimeManager::Plan timePlan() const;
+    // The clock a move may plan for: what is left less the reserve for the
+    // front end's delay (TimeManager::reserve).
+    int64_t usableClock() const;
 
     // ---- opening book ----
     // Opens bookDirectory + name as the book and reports on the stream;

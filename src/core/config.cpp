@@ -63,6 +63,15 @@ void GlobalGameOptions::readConfig() {
     echo("General.Logging            = ", logging);
     if (readVal("General.Resign", v, ini)) resign = isOn(v);
     echo("General.Resign             = ", resign);
+    // Not one of the original keys: said only when the file sets it.
+    if (ini.getVarValue("General.Move_Overhead", v)) {
+        int64_t ms;
+        if (!parseMilliseconds(v, ms))
+            std::cout << "ILLEGAL VALUE FOR 'General.Move_Overhead' - USING DEFAULT" << std::endl;
+        else
+            moveOverhead = ms;
+        echo("General.Move_Overhead      = ", moveOverhead);
+    }
     readSize(*this, "Hash.Size", hashSize, ini);
     echo("Hash.Size                  = ", hashSize);
     readSize(*this, "PawnHash.Size", pawnHashSize, ini);
@@ -93,6 +102,18 @@ bool GlobalGameOptions::readVal(const std::string& key, std::string& value, IniF
     if (missingIni) return false;
     std::cout << "COULDN'T READ " << key << " - USING DEFAULT" << std::endl;
     return false;
+}
+
+bool GlobalGameOptions::parseMilliseconds(const std::string& text, int64_t& ms) {
+    if (text.empty() || text.size() > 9) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > maxMoveOverhead) return false;
+    ms = v;
+    return true;
 }
 
 bool GlobalGameOptions::parseSize(const std::string& text, int64_t& bytes) {

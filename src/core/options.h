@@ -23,6 +23,7 @@ class Features {
         QS_EVASIONS,  // check evasions in the quiescence
         IIR,          // internal iterative reduction without a hash move
         EVAL_EXTRA,   // evaluation: attacks on the king zone, knight and queen mobility
+        TIME_MGMT,    // soft target, hard limit and iteration decisions under a clock
         COUNT
     };
     struct Info {
@@ -36,7 +37,7 @@ class Features {
         {'p', "Late-move pruning", true},  {'s', "SEE pruning", true},
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
         {'q', "QS check evasions", true},  {'i', "Internal iter.red.", true},
-        {'v', "King attack+mobil.", true},
+        {'v', "King attack+mobil.", true}, {'t', "Time management", true},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};
@@ -76,6 +77,9 @@ class GlobalGameOptions {
     bool post = true;
     bool resign = true;
     bool loadKEDB = true;
+    // What the front end's delay costs per move (ms); clock budgets keep it in reserve.
+    int64_t moveOverhead = 20;
+    static constexpr int64_t maxMoveOverhead = 5000;
 
     // Configuration file helpers.
     bool readVal(const std::string& key, std::string& value, IniFileManager& ini);
@@ -83,6 +87,8 @@ class GlobalGameOptions {
     // Reads a size: digits with an optional sign, or megabytes with an M (a
     // fraction allowed there); false for anything else. Saturates at maxSize.
     static bool parseSize(const std::string& text, int64_t& bytes);
+    // Reads a move overhead: whole milliseconds, 0 to maxMoveOverhead.
+    static bool parseMilliseconds(const std::string& text, int64_t& ms);
     static constexpr int64_t maxSize = int64_t(1) << 60;
 
   private:

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <utility>
 
 #include "board/board.h"
 #include "board/hash.h"
@@ -31,11 +32,16 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     timeChecks = 0;
     Eval::evalObject.lazyExits = 0;
     if (timeMs <= 5999) nodeMask = 16383;
+    // A short budget is checked often enough to end within a fraction of it.
+    if (timeMs < 1000) nodeMask = 1023;
     std::memset(b.historyTable, 0, sizeof b.historyTable);
     for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
     for (MoveStack& s : b.stacks) s.killer1 = s.killer2 = Move();
-    const int depthLimit = std::min(maxDepth, 50);
+    const int depthLimit = std::min({maxDepth, 50, depthCap});
+    selDepth = 0;
+    rootMoveNumber = 0;
+    rootMove = Move();
 
     bool ponderPlayed = false;
     if (ponder) {
@@ -55,11 +61,11 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     noOutput = !GlobalGameOptions::getHandle()->post;
     stop = false;
     startTime = monotonic_ms();
+    startMicros = monotonic_us();
     timeLimit = double(timeMs) / 1000.0;
-    for (int p = 0; p < MAX_PLY; ++p) {
-        pvLength[p] = 0;
-        for (int i = 0; i < MAX_PLY; ++i) pv[p][i].source = PV_END;
-    }
+    timeman.start(Features::is(Features::TIME_MGMT) && !ponder ? nextSoftMs : 0);
+    nextSoftMs = 0;
+    resetPV();
 
     const int score = iter_deep(depthLimit, epdMoves, solvedTime, bestMoveList);
     if (ponderPlayed) b.takebackmove();
@@ -89,6 +95,11 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
     // Whatever interrupts the search, the best move is a legal move of this
     // position: the previous best move when it still is one, else the first.
     const Move fallback = firstLegalRootMove();
+    rootMoveTotal = countLegalRootMoves();
+    const int otherLines = std::min(multiPv, std::min(rootMoveTotal, int(MAX_MULTIPV))) - 1;
+    pvSlot = 0;
+    excludedCount = 0;
+    for (int k = 0; k < MAX_MULTIPV; ++k) lines[k].valid = false;
     if (fallback.isNull()) {
         pv[0][0] = {Move(), PV_END};
         pvLength[0] = 0;
@@ -115,6 +126,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
+        const bool failedLow = s <= rootAlpha;
         if (s <= rootAlpha || s >= rootBeta) {
             // The re-search window becomes the root window, so the root tests
             // its moves against it.
@@ -138,6 +150,20 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
         }
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
+        if (otherLines > 0) {
+            // The best line is complete: the next best ones follow, then all are reported.
+            last = s;
+            storeLine(0, s);
+            searchOtherLines(otherLines + 1, epdMoves, solvedTime, bestMoveList, start);
+            restoreLine(0);
+            if (stop) break;
+            s = last = lines[0].score;
+            rootAlpha = s - 45;
+            rootBeta = s + 45;
+            ++iterDepth;
+            if (iterDepth <= maxDepth && !continueDeepening(s, failedLow)) break;
+            continue;
+        }
         if (s > TT_MATE_BOUND && MATE - s < iterDepth) {
             dump_pc_san(iterDepth, s, true, false, false);
             last = s;
@@ -148,6 +174,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
         dump_pc_san(iterDepth, s, true, false, false);
         ++iterDepth;
         last = s;
+        if (iterDepth <= maxDepth && !continueDeepening(s, failedLow)) break;
     }
 
     if (!pondering) {
@@ -176,6 +203,79 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
     }
     updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
     return last;
+}
+
+void Search::storeLine(int slot, int score) {
+    StoredLine& l = lines[slot];
+    l.score = score;
+    l.valid = true;
+    l.length = pvLength[0];
+    for (int i = 0; i < MAX_PLY; ++i) {
+        l.row[i] = pv[0][i];
+        if (pv[0][i].source == PV_END) break;
+    }
+}
+
+void Search::restoreLine(int slot) {
+    const StoredLine& l = lines[slot];
+    pvLength[0] = l.length;
+    for (int i = 0; i < MAX_PLY; ++i) {
+        pv[0][i] = l.row[i];
+        if (l.row[i].source == PV_END) break;
+    }
+}
+
+void Search::searchOtherLines(int count, const std::vector<Move>* epdMoves, long& solvedTime,
+                              bool bestMoveList, int64_t start) {
+    const int alpha0 = rootAlpha, beta0 = rootBeta;
+    for (int k = 1; k < count && !stop; ++k) {
+        excludedCount = k;
+        excluded[k - 1] = lines[k - 1].row[0].move;
+        pvSlot = k;
+        const bool known = lines[k].valid && !isExcluded(lines[k].row[0].move);
+        // The line's move of the last iteration goes first.
+        if (known) restoreLine(k);
+        rootAlpha = known ? lines[k].score - 45 : -MATE;
+        rootBeta = known ? lines[k].score + 45 : MATE;
+        int s =
+            rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
+        if (stop) break;
+        if (s <= rootAlpha || s >= rootBeta) {
+            dump_pc_san(iterDepth, s, false, s <= rootAlpha, s >= rootBeta);
+            rootAlpha = -MATE;
+            rootBeta = MATE;
+            s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
+                           start);
+            if (stop) break;
+        }
+        storeLine(k, s);
+    }
+    excludedCount = 0;
+    if (!stop) {
+        // Separate searches need not agree to the centipawn: the lines go out best
+        // first, and the best of them is the move.
+        for (int k = 1; k < count; ++k)
+            for (int j = k; j > 0 && lines[j].score > lines[j - 1].score; --j)
+                std::swap(lines[j], lines[j - 1]);
+        for (int k = 0; k < count; ++k) {
+            pvSlot = k;
+            restoreLine(k);
+            dump_pc_san(iterDepth, lines[k].score, true, false, false);
+        }
+    }
+    // A line cut short keeps its last complete result.
+    pvSlot = 0;
+    rootAlpha = alpha0;
+    rootBeta = beta0;
+}
+
+bool Search::continueDeepening(int score, bool failedLow) {
+    const int64_t elapsed = monotonic_ms() - startTime;
+    const auto hard = int64_t(timeLimit * 1000.0);
+    // Time already up: the next iteration would stop at its first check. No
+    // time at all: the first iteration's move, at once.
+    if (!timeman.managing()) return hard > 0 && elapsed <= hard;
+    return timeman.nextIteration(elapsed, hard, pv[0][0].move, score, failedLow);
 }
 
 void Search::updateEpdTime(long& solvedTime, int64_t start, const std::vector<Move>* epdMoves,

@@ -5,6 +5,7 @@
 
 #include "board/move.h"
 #include "board/types.h"
+#include "search/timeman.h"
 
 class Board;
 
@@ -21,6 +22,8 @@ class SearchListener {
     // A thinking line, at the moments of the console lines: the checked PV.
     virtual void thinking(int depth, int score, bool failLow, bool failHigh, const Move* pv,
                           int length) = 0;
+    // The root is about to search its number-th legal move (1-based).
+    virtual void rootMove(Move, int) {}
 };
 
 // The search: negascout with quiescence below an iteratively deepened root.
@@ -43,12 +46,16 @@ class Search {
     // entries); less when the game record has less room left (plyLimit).
     // Nodes this deep return their evaluation.
     static constexpr int MAX_SEARCH_PLY = MAX_PLY / 2 - 16;
+    // Most root lines a multi-PV search reports.
+    static constexpr int MAX_MULTIPV = 64;
 
     // ---- entry ----
     // Searches the board's position for at most timeMs; leaves the best move in
     // pv[0][0] and the expected reply in ponderMove. Returns the score.
     int go(long timeMs, int& depthReached, bool ponder, int maxDepth,
            const std::vector<Move>* epdMoves, long& solvedTime, bool bestMoveList);
+    // Marks every PV entry PV_END again, as in a fresh table (go starts with it).
+    void resetPV();
 
     // ---- tree search ----
     int negascout(int alpha, int beta, int depth, int ply, bool afterNull, bool inCheck);
@@ -78,6 +85,8 @@ class Search {
     void updateEpdTime(long& solvedTime, int64_t start, const std::vector<Move>* epdMoves,
                        bool bestMoveList);
     bool time_up();
+    // After a completed iteration: whether the clock allows the next one.
+    bool continueDeepening(int score, bool failedLow);
 
     // ---- output ----
     void dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh);
@@ -89,7 +98,8 @@ class Search {
     int mateThreatExt = 0, checkExt = 0, exchangeExt = 0, pawnExt = 0, singleReplyExt = 0,
         futilityPrunes = 0;
     int64_t rootNodes[MAX_MOVES] = {};
-    int64_t startTime = 0;  // monotonic milliseconds
+    int64_t startTime = 0;    // monotonic milliseconds
+    int64_t startMicros = 0;  // the same moment, for the statistics
     bool stop = false;
     double timeLimit = 0;
     int64_t timeChecks = 0;
@@ -102,8 +112,15 @@ class Search {
     bool pondering = false;
     PVEntry (*pv)[MAX_PLY];  // MAX_PLY x MAX_PLY, on the heap
     int pvLength[MAX_PLY] = {};
+    // Per row, the end of the columns storePV has filled since the last reset:
+    // a new search clears only those (and row 0, which the root and the thinking
+    // lines fill themselves), not the whole table.
+    int pvDirtyEnd[MAX_PLY] = {};
     int lastPrintedScore = MATE;
     bool extensionsOn = true, nullMovesOn = true, futilityOn = true;
+    // The soft target of the next go in ms (0: none); go takes it and clears it.
+    int64_t nextSoftMs = 0;
+    TimeManager timeman;
     bool noOutput = false;
     // The move that refuted each previous move, by its squares (feature HISTORY).
     Move counterMoves[64][64];
@@ -119,14 +136,52 @@ class Search {
     int64_t nodeLimit = INT64_MAX;
     // Clock, input and node limit, checked at every node (the clock every nodeMask + 1).
     bool mustStop() {
-        return (((nodes + qnodes) & nodeMask) == 0 && time_up()) || nodes >= nodeLimit;
+        return (((nodes + qnodes) & nodeMask) == 0 && time_up()) || nodes + qnodes >= nodeLimit;
     }
+    // Deepest iteration any search may start (the XBoard "sd"); the callers' own limits also hold.
+    int depthCap = 500;
+    // Deepest ply reached by this search (quiescence included).
+    int selDepth = 0;
+    // The root move now searched, its number among the legal root moves searched
+    // at this iteration (1-based), and the count of the root's legal moves.
+    Move rootMove;
+    int rootMoveNumber = 0, rootMoveTotal = 0;
+    // Root lines to report: 1 is the plain search; more search the best line,
+    // then the best line without the moves of the lines before it, and so on.
+    int multiPv = 1;
+    // The line now searched (0-based) and the root moves it leaves out.
+    int pvSlot = 0;
+    int excludedCount = 0;
+    Move excluded[MAX_MULTIPV];
+    // Permille of the transposition table's slots in use (from its first thousand).
+    int hashPermille() const;
 
   private:
-    // Copies row ply + 1 behind move m into row ply.
+    // Copies row ply + 1 behind move m into row ply. Every entry outside row 0
+    // that may hold a source other than PV_END is written here.
     void storePV(int ply, Move m, int source);
     // Plays m when it is a legal move of the position (as makeSaveMove does).
     bool playIfLegal(Move m);
     // A legal move of the root position (the first generated), or the null move.
     Move firstLegalRootMove();
+    // The number of legal moves of the root position.
+    int countLegalRootMoves();
+    // The other lines of a multi-PV iteration, after the best one scored `best`.
+    void searchOtherLines(int lines, const std::vector<Move>* epdMoves, long& solvedTime,
+                          bool bestMoveList, int64_t start);
+    bool isExcluded(Move m) const {
+        for (int i = 0; i < excludedCount; ++i)
+            if (excluded[i].sameAs(m)) return true;
+        return false;
+    }
+    // The stored lines of a multi-PV search: score, and the PV row as it was.
+    struct StoredLine {
+        int score = 0;
+        int length = 0;
+        bool valid = false;
+        PVEntry row[MAX_PLY];
+    };
+    StoredLine* lines = nullptr;  // MAX_MULTIPV of them, on the heap
+    void storeLine(int slot, int score);
+    void restoreLine(int slot);
 };

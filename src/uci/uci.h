@@ -54,6 +54,8 @@ class UCIInterface : public SearchListener {
     // An "info" line for a thinking line of the search.
     void thinking(int depth, int score, bool failLow, bool failHigh, const Move* pv,
                   int length) override;
+    // "currmove" once the search has run a second.
+    void rootMove(Move m, int number) override;
 
     // ---- position ----
     // Sets up "startpos|fen <FEN> [moves ...]"; false (with the last good
@@ -67,16 +69,38 @@ class UCIInterface : public SearchListener {
 
     // ---- options ----
     void printOptions() const;
-    // Applies "name <id> [value <x>]"; false with a message for an unknown name.
+    // Applies "name <id> [value <x>]"; false with a message for an unknown name or a
+    // refused value. A value taken otherwise than given (capped) leaves a message too.
     bool setOption(const std::string& arg, std::string& error);
     // Opens bookFile for OwnBook; false with a message when it cannot.
     bool openBook(std::string& error);
     int hashMB = 0;
+    int multiPv = 1;  // root lines reported by each search
     bool ownBook = false;
     std::string bookFile;
 
     // ---- search ----
+    // What a "go" line asks for.
+    struct GoParams {
+        int64_t myTime = 0, myInc = 0, movetime = -1, nodes = 0;
+        int movesToGo = 0, depth = 0, mate = 0;
+        bool ponder = false, infinite = false, clockGiven = false;
+        // The deepest iteration: "depth", and for "mate N" a little past 2N plies.
+        int depthLimit() const;
+    };
+    static constexpr int MAX_MATE_MOVES = 24;
+    static GoParams parseGo(const std::string& arg, bool white);
+    // "go": parse, set the clock, search (or play a book move), report.
     void go(const std::string& arg);
+    // Puts the clock of a "go" into the controller and plans the move by it.
+    TimeManager::Plan clockPlan(const GoParams& p);
+    // Plays a book move for a timed "go"; false when there is none.
+    bool playBookMove(const GoParams& p, const std::vector<Move>& legal);
+    // The search, then the wait for "stop"/"ponderhit" that "infinite" and "ponder" need.
+    void runSearch(const GoParams& p, const TimeManager::Plan& plan,
+                   const std::vector<Move>& legal);
+    // The closing "info" line and "bestmove".
+    void reportSearch(const std::vector<Move>& legal);
     // Prints "bestmove" (and the ponder move) for the position's legal moves; once per "go".
     void sendBestMove(const std::vector<Move>& legal);
 
@@ -85,8 +109,8 @@ class UCIInterface : public SearchListener {
     bool pondering = false;  // the running search is a "go ponder"
     bool infinite = false;   // "go infinite": bestmove only after "stop"
     bool stopRequested = false;
-    int64_t ponderBudget = 0;  // the budget that "ponderhit" starts
-    int64_t gameBaseTime = 0;  // the largest clock of this game, for the whole-game budget
+    TimeManager::Plan ponderPlan;  // the plan that "ponderhit" starts
+    int64_t gameBaseTime = 0;      // the largest clock of this game, for the whole-game budget
 
   private:
     void builtCmdTable();

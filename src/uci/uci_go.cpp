@@ -24,16 +24,9 @@ std::string scoreText(int score) {
 
 }  // namespace
 
-void UCIInterface::go(const std::string& arg) {
-    Controller& ctl = Controller::controller;
-    Search* search = ctl.search;
-    Board* board = ctl.board;
-    const bool white = board->sideToMove == WHITE;
-
-    // The parameters; anything unknown (searchmoves, mate) is passed over.
-    int64_t myTime = 0, myInc = 0, movetime = -1, nodes = 0;
-    int movesToGo = 0, depth = 0;
-    bool ponder = false, inf = false, clockGiven = false;
+UCIInterface::GoParams UCIInterface::parseGo(const std::string& arg, bool white) {
+    // Anything unknown (searchmoves) is passed over.
+    GoParams p;
     std::istringstream in(arg);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
@@ -50,76 +43,93 @@ void UCIInterface::go(const std::string& arg) {
         const std::string word = words[next++];
         if (word == "wtime" || word == "btime") {
             const int64_t t = number();
-            if ((word == "wtime") == white) myTime = t, clockGiven = true;
+            if ((word == "wtime") == white) p.myTime = t, p.clockGiven = true;
         } else if (word == "winc" || word == "binc") {
             const int64_t t = number();
-            if ((word == "winc") == white) myInc = t;
+            if ((word == "winc") == white) p.myInc = t;
         } else if (word == "movestogo") {
-            movesToGo = int(number());
+            p.movesToGo = int(number());
         } else if (word == "depth") {
-            depth = int(number());
+            p.depth = int(number());
         } else if (word == "nodes") {
-            nodes = number();
+            p.nodes = number();
+        } else if (word == "mate") {
+            p.mate = int(std::clamp<int64_t>(number(), 1, MAX_MATE_MOVES));
         } else if (word == "movetime") {
-            movetime = number();
+            p.movetime = number();
         } else if (word == "infinite") {
-            inf = true;
+            p.infinite = true;
         } else if (word == "ponder") {
-            ponder = true;
+            p.ponder = true;
         }
     }
+    return p;
+}
 
-    // The clock: the console's own budget rules on the controller's fields.
-    int64_t budget = UNLIMITED_MS;
-    if (movetime >= 0) {
+int UCIInterface::GoParams::depthLimit() const {
+    int limit = depth > 0 ? depth : 500;
+    // A mate in N shows within 2N - 1 plies; a little more for the checks and
+    // captures the search needs to see it, then the search ends by itself.
+    if (mate > 0) limit = std::min(limit, 2 * mate + 2);
+    return limit;
+}
+
+TimeManager::Plan UCIInterface::clockPlan(const GoParams& p) {
+    // The console's own budget rules on the controller's fields.
+    Controller& ctl = Controller::controller;
+    if (p.movetime >= 0) {
         // A fixed time per move, as the console's "st" (which ends a little early).
         ctl.timeMode = 0;
-        ctl.baseTime = std::max<int64_t>(1, movetime);
-        budget = ctl.timeBudget();
-    } else if (clockGiven) {
-        // A clock at or below zero (a flag fallen) still gets a move at once.
-        ctl.timeMode = 1;
-        ctl.clock = std::max<int64_t>(1, myTime);
-        ctl.increment = int(std::clamp<int64_t>(myInc, 0, INT32_MAX));
-        ctl.movesPerControl = std::max(movesToGo, 0);
-        ctl.movesLeft = ctl.movesPerControl;
-        // The whole-game rule measures the time used against the largest clock seen.
-        if (ctl.movesPerControl == 0) gameBaseTime = std::max(gameBaseTime, ctl.clock);
-        ctl.baseTime = ctl.movesPerControl == 0 ? gameBaseTime : ctl.clock;
-        budget = ctl.timeBudget();
+        ctl.baseTime = std::max<int64_t>(1, p.movetime);
+        return ctl.timePlan();
     }
+    if (!p.clockGiven) return {0, UNLIMITED_MS};
+    // A clock at or below zero (a flag fallen) still gets a move at once.
+    ctl.timeMode = 1;
+    ctl.clock = std::max<int64_t>(1, p.myTime);
+    ctl.increment = int(std::clamp<int64_t>(p.myInc, 0, INT32_MAX));
+    ctl.movesPerControl = std::max(p.movesToGo, 0);
+    ctl.movesLeft = ctl.movesPerControl;
+    // The whole-game rule measures the time used against the largest clock seen.
+    if (ctl.movesPerControl == 0) gameBaseTime = std::max(gameBaseTime, ctl.clock);
+    ctl.baseTime = ctl.movesPerControl == 0 ? gameBaseTime : ctl.clock;
+    return ctl.timePlan();
+}
 
-    searching = true;
-    stopRequested = false;
-    pondering = ponder;
-    infinite = inf;
-    ponderBudget = budget;
-    board->ensureRecordRoom();
-    const std::vector<Move> legal = legalMoves();
-    Move bookMove;
-    if (ownBook && ctl.useBook && !ponder && !inf && !legal.empty()) {
-        bookMove = ctl.randomBookMove(true);
-        board->gen(0, true);
-    }
+bool UCIInterface::playBookMove(const GoParams& p, const std::vector<Move>& legal) {
+    Controller& ctl = Controller::controller;
+    if (!ownBook || !ctl.useBook || p.ponder || p.infinite || legal.empty()) return false;
+    const Move bookMove = ctl.randomBookMove(true);
+    ctl.board->gen(0, true);
     for (Move m : legal)
         if (!bookMove.isNull() && bookMove.sameAs(m)) {
-            searching = pondering = infinite = false;
             send("bestmove " + m.toString());
-            return;
+            return true;
         }
+    return false;
+}
+
+void UCIInterface::runSearch(const GoParams& p, const TimeManager::Plan& plan,
+                             const std::vector<Move>& legal) {
+    Controller& ctl = Controller::controller;
+    Search* search = ctl.search;
     if (legal.empty()) {
         // Mate or stalemate: nothing to search.
-        send(std::string("info depth 0 score ") + (board->inCheck() ? "mate 0" : "cp 0"));
+        send(std::string("info depth 0 score ") + (ctl.board->inCheck() ? "mate 0" : "cp 0"));
     } else {
         search->listener = this;
-        search->nodeLimit = nodes > 0 ? nodes : INT64_MAX;
+        search->multiPv = multiPv;
+        search->nodeLimit = p.nodes > 0 ? p.nodes : INT64_MAX;
         int reached = 0;
         long solved = 0;
-        const long timeMs = long(ponder || inf ? UNLIMITED_MS : budget);
-        search->go(timeMs, reached, false, depth > 0 ? depth : 500, nullptr, solved, false);
+        const bool waiting = p.ponder || p.infinite;
+        search->nextSoftMs = waiting ? 0 : plan.softMs;
+        const long timeMs = long(waiting ? UNLIMITED_MS : plan.hardMs);
+        search->go(timeMs, reached, false, p.depthLimit(), nullptr, solved, false);
         search->listener = nullptr;
+        search->multiPv = 1;
         search->nodeLimit = INT64_MAX;
-        board->gen(0, true);
+        ctl.board->gen(0, true);
     }
     // "infinite" and "ponder" wait for the GUI even when the search has finished.
     while ((infinite || pondering) && !stopRequested && !quitting) {
@@ -130,16 +140,39 @@ void UCIInterface::go(const std::string& arg) {
         }
         if (lineDuringSearch(line)) break;
     }
-    searching = false;
-    pondering = infinite = false;
-    if (quitting) return;
+}
+
+void UCIInterface::reportSearch(const std::vector<Move>& legal) {
     if (!legal.empty()) {
+        const Search* search = Controller::controller.search;
         const int64_t ms = std::max<int64_t>(monotonic_ms() - search->startTime, 1);
-        const int64_t all = search->nodes;
+        const int64_t all = search->nodes + search->qnodes;
         send("info nodes " + std::to_string(all) + " time " + std::to_string(ms) + " nps " +
              std::to_string(all * 1000 / ms));
     }
     sendBestMove(legal);
+}
+
+void UCIInterface::go(const std::string& arg) {
+    Board* board = Controller::controller.board;
+    const GoParams p = parseGo(arg, board->sideToMove == WHITE);
+    const TimeManager::Plan plan = clockPlan(p);
+    searching = true;
+    stopRequested = false;
+    pondering = p.ponder;
+    infinite = p.infinite;
+    ponderPlan = plan;
+    board->ensureRecordRoom();
+    const std::vector<Move> legal = legalMoves();
+    if (playBookMove(p, legal)) {
+        searching = pondering = infinite = false;
+        return;
+    }
+    runSearch(p, plan, legal);
+    searching = false;
+    pondering = infinite = false;
+    if (quitting) return;
+    reportSearch(legal);
 }
 
 void UCIInterface::sendBestMove(const std::vector<Move>& legal) {
@@ -169,16 +202,27 @@ void UCIInterface::thinking(int depth, int score, bool failLow, bool failHigh, c
                             int length) {
     const Search* search = Controller::controller.search;
     const int64_t ms = std::max<int64_t>(monotonic_ms() - search->startTime, 1);
-    // Full-width nodes, as the console and XBoard lines count them.
-    const int64_t all = search->nodes;
-    std::string line = "info depth " + std::to_string(depth) + " score " + scoreText(score);
+    // Every node searched, the quiescence's included.
+    const int64_t all = search->nodes + search->qnodes;
+    std::string line = "info depth " + std::to_string(depth) + " seldepth " +
+                       std::to_string(std::max(depth, search->selDepth));
+    if (search->multiPv > 1) line += " multipv " + std::to_string(search->pvSlot + 1);
+    line += " score " + scoreText(score);
     if (failHigh) line += " lowerbound";
     if (failLow) line += " upperbound";
-    line += " nodes " + std::to_string(all) + " nps " + std::to_string(all * 1000 / ms) + " time " +
-            std::to_string(ms);
+    line += " nodes " + std::to_string(all) + " nps " + std::to_string(all * 1000 / ms) +
+            " hashfull " + std::to_string(search->hashPermille()) + " time " + std::to_string(ms);
     if (length > 0) line += " pv";
     for (int i = 0; i < length; ++i) line += " " + pv[i].toString();
     send(line);
+}
+
+void UCIInterface::rootMove(Move m, int number) {
+    const Search* search = Controller::controller.search;
+    // GUIs show the move in progress; in short searches it would only flood them.
+    if (monotonic_ms() - search->startTime < 1000) return;
+    send("info depth " + std::to_string(search->iterDepth) + " currmove " + m.toString() +
+         " currmovenumber " + std::to_string(number));
 }
 
 void UCIInterface::inputEnded() {
@@ -200,5 +244,6 @@ void UCIInterface::UCI_ponderhit::execute(const std::string&) {
     owner->pondering = false;
     Search* search = Controller::controller.search;
     const int64_t elapsed = monotonic_ms() - search->startTime;
-    search->timeLimit = double(elapsed + owner->ponderBudget) / 1000.0;
+    search->timeLimit = double(elapsed + owner->ponderPlan.hardMs) / 1000.0;
+    if (owner->ponderPlan.softMs > 0) search->timeman.retarget(elapsed + owner->ponderPlan.softMs);
 }

@@ -33,6 +33,7 @@ void XB::XB_usermove::execute(const char* arg) {
 
 void XB::XB_new::execute(const char*) {
     owner->console("new");
+    Controller::controller.search->depthCap = 500;  // "sd" holds for one game
     owner->state = owner->state == STATE_ANALYZE ? STATE_ANALYZE : STATE_NEW_GAME;
     owner->engineColour = BLACK;
 }
@@ -44,9 +45,7 @@ void XB::XB_playother::execute(const char*) {
     owner->state = STATE_PLAYING;
 }
 
-void XB::XB_protover::execute(const char*) {
-    out << "feature playother=1 sigint=0 time=1 setboard=1 analyze=1 done=1" << std::endl;
-}
+void XB::XB_protover::execute(const char*) { owner->sendFeatures(); }
 
 void XB::XB_white::execute(const char*) {
     if (sideToMove() == BLACK) owner->console("dd S");
@@ -58,17 +57,35 @@ void XB::XB_black::execute(const char*) {
     owner->engineColour = WHITE;
 }
 
-void XB::XB_st::execute(const char* arg) { owner->console(std::string("st ") + arg); }
+// A refused time setting is said, and the old one stays.
+void XB::XB_st::execute(const char* arg) {
+    const std::string value = StringTools::trim(arg);
+    std::string error;
+    if (!owner->console("st " + value, &error))
+        out << "Error (" << error << "): st " << value << std::endl;
+}
 
 void XB::XB_level::execute(const char* arg) {
     if (owner->state != STATE_FORCE && owner->state != STATE_NEW_GAME) {
         out << "Error (level? I'm already running!): level" << std::endl;
         return;
     }
-    owner->console("level " + StringTools::trim(arg));
+    const std::string value = StringTools::trim(arg);
+    std::string error;
+    if (!owner->console("level " + value, &error))
+        out << "Error (" << error << "): level " << value << std::endl;
 }
 
-void XB::XB_time::execute(const char* arg) { owner->console("time " + StringTools::trim(arg)); }
+void XB::XB_time::execute(const char* arg) {
+    const std::string value = StringTools::trim(arg);
+    // A clock at or below zero (a flag about to fall) means: move at once.
+    const bool number =
+        !value.empty() && value.find_first_not_of("+-0123456789") == std::string::npos;
+    const bool spent = number && StringTools::toInt(value) <= 0;
+    std::string error;
+    if (!owner->console("time " + (spent ? std::string("1") : value), &error))
+        out << "Error (" << error << "): time " << value << std::endl;
+}
 
 void XB::XB_force::execute(const char*) { owner->state = STATE_FORCE; }
 

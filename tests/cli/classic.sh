@@ -61,7 +61,7 @@ uci_scores() {
     (printf '%s\n' uci "$@" "position fen $F2" "go depth 7"
         for _ in $(seq 600); do grep -q '^bestmove' out 2>/dev/null && break; sleep 0.1; done
         echo quit) | timeout 90 "$ZELK" -uci >out 2>err
-    grep -o "depth [0-9]* score cp -\?[0-9]*\|^bestmove [a-h1-8]*" out | uniq >got
+    sed -E 's/ seldepth [0-9]+//' out | grep -o "depth [0-9]* score cp -\?[0-9]*\|^bestmove [a-h1-8]*" | uniq >got
 }
 uci_scores "setoption name Classic value maybe" "setoption name Classic value true"
 diff -q "$DATA/classic_uci.txt" got >/dev/null || {

@@ -33,6 +33,7 @@ grep -qxF "zelk: unknown argument 'deep'" <(timeout 5 "$ZELK" bench deep 2>&1) |
 [ -e kedb.kpk ] && fail "a command-line answer built kedb.kpk"
 
 # The same version as the UCI name.
-printf 'uci\nquit\n' | timeout 10 "$ZELK" -uci | grep -qxF "id name $(cat version)" || fail "UCI name differs"
+cp "$DATA/kedb.kpk" .
+printf 'uci\nquit\n' | timeout 60 "$ZELK" -uci | grep -qxF "id name $(cat version)" || fail "UCI name differs"
 
 finish

@@ -20,7 +20,9 @@ HANDSHAKE=("id name Zelk 0.19" "id author the Zelk developers"
     "option name OwnBook type check default false"
     "option name BookFile type string default std_open.bin"
     "option name Classic type check default false"
-    "option name Clear Hash type button" uciok)
+    "option name MultiPV type spin default 1 min 1 max 64"
+    "option name Clear Hash type button"
+    "option name Move Overhead type spin default 20 min 0 max 5000" uciok)
 # The Hash maximum depends on the machine's memory.
 norm_hash() { sed -i 's/^\(option name Hash type spin default 19 min 1 max \)[0-9]*$/\1/' proto; }
 
@@ -49,7 +51,9 @@ expect_line "Error - Unknown Command"
 # Refused positions and options name the problem in one "info string" line each.
 urun -uci uci "position startpos moves e2e4 e7e5 e1e3" "position fen 8/8/8 w - - 0 1" \
     "position fen" "position sideways" "position startpos moves e2e4 x" \
-    "setoption name Nonsense value 1" "setoption name OwnBook value maybe" isready quit
+    "setoption name Nonsense value 1" "setoption name OwnBook value maybe" \
+    "setoption name Move Overhead value 30" "setoption name Move Overhead value -1" \
+    "setoption name move overhead value 5001" isready quit
 norm_hash
 expect_proto "${HANDSHAKE[@]}" \
     "info string position: illegal move e1e3 (position unchanged)" \
@@ -58,7 +62,9 @@ expect_proto "${HANDSHAKE[@]}" \
     "info string position: expected startpos or fen" \
     "info string position: bad move x" \
     "info string No such option: Nonsense" \
-    "info string OwnBook: expected true or false" readyok
+    "info string OwnBook: expected true or false" \
+    "info string Move Overhead: expected whole milliseconds from 0 to 5000" \
+    "info string Move Overhead: expected whole milliseconds from 0 to 5000" readyok
 
 # The log keeps the dialogue: the input trace, the answers and the console lines.
 grep -qxF '[UCI]-->isready' zelk.log || fail "input trace in the log"

@@ -55,13 +55,13 @@ send "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 d2d4 c5d4 
     "go depth 1"
 wait_for '^bestmove'
 [ "$(count '^info depth [^1] ')" -eq 0 ] || fail "go depth 1 went deeper"
-[ "$(count '^info depth 1 score cp -?[0-9]+ nodes [0-9]+ nps [0-9]+ time [0-9]+ pv [a-h][1-8][a-h][1-8]')" -ge 1 ] ||
+[ "$(count '^info depth 1 seldepth [0-9]+ score cp -?[0-9]+ nodes [0-9]+ nps [0-9]+ hashfull [0-9]+ time [0-9]+ pv [a-h][1-8][a-h][1-8]')" -ge 1 ] ||
     fail "depth-1 info line"
 grep -qE '^bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?$' eng.out || fail "bestmove form"
 # Mate in one (Qxf7#): a mate score and the mating move; then mated and stalemated sides.
 send "position startpos moves e2e4 e7e5 f1c4 b8c6 d1h5 g8f6" "go depth 3"
 wait_for '^bestmove' 2
-grep -qE '^info depth [0-9]+ score mate 1 .* pv h5f7$' eng.out || fail "mate score"
+grep -qE '^info depth [0-9]+ seldepth [0-9]+ score mate 1 .* pv h5f7$' eng.out || fail "mate score"
 [ "$(grep '^bestmove' eng.out | sed -n 2p | cut -d' ' -f2)" = h5f7 ] || fail "mating move"
 send "position startpos moves f2f3 e7e5 g2g4 d8h4" "go depth 3" \
     "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1" "go wtime 1000 btime 1000"
@@ -153,23 +153,25 @@ t0=$(ms)
 send ponderhit
 wait_for '^bestmove'
 elapsed=$(($(ms) - t0))
-# 20 s for the rest of the game: a budget of 20000 / 50 = 400 ms from ponderhit.
-[ "$elapsed" -ge 300 ] && within "$elapsed" 1500 || fail "ponderhit budget: $elapsed ms"
+# 20 s for the rest of the game: a target of about 600 ms from ponderhit (less
+# once the pondering has settled the move), at most three times that.
+[ "$elapsed" -ge 50 ] && within "$elapsed" 2500 || fail "ponderhit budget: $elapsed ms"
 send "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6" "go ponder wtime 20000 btime 20000"
 sleep 0.4
 send stop
 wait_for '^bestmove' 2
 finish_engine
 
-# The clock: with 40 moves to go the console's "level" budget, (60 s - 6.2 s) / 40 * 1.1.
+# The clock: with 40 moves to go a target of 60 s / 41, less when the best move
+# stays, at most three times that.
 start
 sync_engine
 t0=$(ms)
 send "position startpos" "go wtime 60000 btime 60000 movestogo 40"
 wait_for '^bestmove'
 elapsed=$(($(ms) - t0))
-[ "$elapsed" -ge 1300 ] && within "$elapsed" 2500 || fail "budget of 40 moves in 60 s: $elapsed ms"
-# Black's clock for Black, with its increment: 2 s / 50 + 0.1 s.
+[ "$elapsed" -ge 400 ] && within "$elapsed" 4500 || fail "budget of 40 moves in 60 s: $elapsed ms"
+# Black's clock for Black, with its increment: a target of 2 s / 32 + 75 ms.
 sync_engine
 t0=$(ms)
 send "position startpos moves e2e4" "go wtime 500000 btime 2000 winc 0 binc 100"

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "board/board.h"
 #include "controller/controller.h"
+#include "core/options.h"
 #include "search/search.h"
+#include "search/timeman.h"
 
 namespace {
 
@@ -42,10 +45,35 @@ TEST_F(ClockTest, ShortClockCountsSeventyPercentOfTheIncrementAndCaps) {
     run("level 0 5 12");
     ctl().clock = 8000;
     EXPECT_EQ(ctl().baseBudget(), 315 + 8400);
-    // Never more than half of what is left, less a margin.
-    EXPECT_EQ(ctl().timeBudget(), (8000 - Controller::CLOCK_MARGIN) / 2);
+    // Never more than half of what is left less the reserve for the front end.
+    const int64_t reserve =
+        TimeManager::reserve(12000, 0, GlobalGameOptions::getHandle()->moveOverhead);
+    EXPECT_EQ(ctl().timeBudget(), (8000 - reserve) / 2);
     ctl().clock = 10000;
     EXPECT_EQ(ctl().baseBudget(), 393 + 12000);
+}
+
+// The specified budgets stay, but no move plans for time the clock has not
+// got: a sudden death's last moves, the move before a control, a short clock.
+TEST_F(ClockTest, NoBudgetReachesIntoTheReserve) {
+    const int64_t overhead = GlobalGameOptions::getHandle()->moveOverhead;
+    for (const char* level : {"level 0 0:05 0", "level 40 0:10 0", "level 0 0:01 0.01"}) {
+        run(level);
+        run("new");
+        for (int64_t clock : {1, 15, 60, 200, 441, 1000, 6000}) {
+            for (int left : {1, 2, 40}) {
+                ctl().clock = clock;
+                ctl().movesLeft = left;
+                const int toGo = ctl().movesPerControl == 0 ? 0 : left;
+                const int64_t free = std::max<int64_t>(
+                    0, clock - TimeManager::reserve(ctl().increment, toGo, overhead));
+                EXPECT_GE(ctl().timeBudget(), 0) << level << " clock " << clock;
+                EXPECT_LE(ctl().timeBudget(), free / 2) << level << " clock " << clock;
+                const TimeManager::Plan p = ctl().timePlan();
+                EXPECT_LE(p.hardMs, free) << level << " clock " << clock;
+            }
+        }
+    }
 }
 
 TEST_F(ClockTest, FixedTimePerMoveAimsBelowTheLimit) {
@@ -54,6 +82,38 @@ TEST_F(ClockTest, FixedTimePerMoveAimsBelowTheLimit) {
     EXPECT_EQ(ctl().baseBudget(), 10000);
     EXPECT_LT(ctl().timeBudget(), 10000);
     EXPECT_GE(ctl().timeBudget(), 9700);
+}
+
+// Seconds per move with a fraction, as front ends send them; anything else is
+// refused and the setting stays.
+TEST_F(ClockTest, SetTimeReadsFractionsAndRefusesTheRest) {
+    const struct {
+        const char* arg;
+        int64_t ms;  // 0: refused
+    } cases[] = {{"1.5", 1500}, {"0.05", 50}, {"10", 10000}, {" 2 ", 2000},     {"0.0005", 1},
+                 {"0.0004", 0}, {"0", 0},     {"-1", 0},     {"abc", 0},        {"1.5x", 0},
+                 {"1e3", 0},    {"", 0},      {".", 0},      {"99999999999", 0}};
+    for (const auto& c : cases) {
+        run("st 7");
+        std::string line = std::string("st ") + c.arg;
+        if (c.ms == 0) {
+            EXPECT_THROW(ctl().command(line), BadCmdException) << line;
+            EXPECT_EQ(ctl().baseTime, 7000) << line;
+        } else {
+            run(line);
+            EXPECT_EQ(ctl().baseTime, c.ms) << line;
+            EXPECT_EQ(ctl().timeMode, 0) << line;
+        }
+    }
+}
+
+TEST_F(ClockTest, LevelReadsAFractionalIncrement) {
+    run("level 0 1 0.5");
+    EXPECT_EQ(ctl().increment, 500);
+    run("level 40 1 2");
+    EXPECT_EQ(ctl().increment, 2000);
+    EXPECT_THROW(ctl().command("level 0 1 -0.5"), BadCmdException);
+    EXPECT_EQ(ctl().increment, 2000);
 }
 
 TEST_F(ClockTest, NoDivisionByZeroMovesLeft) {

@@ -57,9 +57,12 @@ int pieceOn(int sq, int* color = nullptr) {
 TEST(UCITest, HandshakeNamesOptionsAndEndsWithUciok) {
     std::string a = talk({"uci"});
     EXPECT_EQ(a.rfind("id name Zelk 0.19\nid author ", 0), 0u) << a;
-    for (const char* opt : {"option name Hash type spin default ", "option name Ponder type check",
-                            "option name OwnBook type check", "option name BookFile type string",
-                            "option name Clear Hash type button\nuciok\n"})
+    for (const char* opt :
+         {"option name Hash type spin default ", "option name Ponder type check",
+          "option name OwnBook type check", "option name BookFile type string",
+          "option name MultiPV type spin default 1 min 1 max 64",
+          "option name Clear Hash type button\n",
+          "option name Move Overhead type spin default 20 min 0 max 5000\nuciok\n"})
         EXPECT_NE(a.find(opt), std::string::npos) << opt;
     EXPECT_EQ(talk({"isready"}), "readyok\n");
     // Unknown words before a command are skipped; unknown lines say nothing.
@@ -145,7 +148,9 @@ TEST(UCITest, Options) {
     EXPECT_EQ(h.maxEntries * int64_t(sizeof(TTe)), int64_t(2) << 20);
     EXPECT_EQ(talk({"setoption name hash value 1"}), "");  // names are not case-sensitive
     EXPECT_EQ(h.maxEntries * int64_t(sizeof(TTe)), int64_t(1) << 20);
-    EXPECT_EQ(talk({"setoption name Hash value 0"}), "");  // below the minimum: 1 MB
+    // Below the minimum: refused, the table stays.
+    EXPECT_EQ(talk({"setoption name Hash value 0"}).rfind("info string Hash: '0' is no whole", 0),
+              0u);
     EXPECT_EQ(h.maxEntries * int64_t(sizeof(TTe)), int64_t(1) << 20);
     // The keys stay: the position is still valid in the new table.
     EXPECT_TRUE(snapshot() == before);
@@ -204,6 +209,24 @@ TEST(UCITest, ClockBudgetsAreTheConsoleOnes) {
     EXPECT_EQ(ctl.timeBudget(), (60000 - 6200) / 40 * 110 / 100);
     ctl.search->pollInput = true;
     uci().reset();
+}
+
+// How deep a "go" may search: "depth", and "mate N" a little past the 2N - 1
+// plies of a mate in N, so that it ends by itself where there is no mate.
+TEST(UCITest, GoDepthAndMateLimits) {
+    const struct {
+        const char* go;
+        int depth;
+    } cases[] = {
+        {"", 500},     {"depth 7", 7}, {"mate 2", 6}, {"mate 2 depth 3", 3}, {"depth 9 mate 1", 4},
+        {"mate 0", 4}, {"mate -3", 4}, {"mate", 4},   {"mate 1000", 50}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UCIInterface::parseGo(c.go, true).depthLimit(), c.depth) << c.go;
+    // The clock of the side to move.
+    const UCIInterface::GoParams p = UCIInterface::parseGo("wtime 100 btime 200 binc 7", false);
+    EXPECT_EQ(p.myTime, 200);
+    EXPECT_EQ(p.myInc, 7);
+    EXPECT_TRUE(p.clockGiven);
 }
 
 // Every "go" ends in one legal bestmove, with a ponder move that is legal after it.

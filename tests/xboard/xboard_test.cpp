@@ -56,7 +56,9 @@ TEST(XBoardTest, ParseCmd) {
         {"remove", "remove", ""},
         {" force", nullptr, ""},  // a leading blank gives an empty word
         {"Force", nullptr, ""},
-        {"ping 1", nullptr, ""},
+        {"ping 1", "ping", "1"},
+        {"?", "?", ""},
+        {"option Hash=64", "option", "Hash=64"},
         {"result 1-0 {White mates}", nullptr, ""},
         {"", nullptr, ""},
     };
@@ -71,7 +73,7 @@ TEST(XBoardTest, ParseCmd) {
         EXPECT_STREQ(cmd->name, c.word);
         EXPECT_EQ(arg, c.arg) << c.line;
     }
-    EXPECT_EQ(xb().commands.size(), 26u);
+    EXPECT_EQ(xb().commands.size(), 34u);
 }
 
 TEST(XBoardTest, StateTable) {
@@ -149,10 +151,13 @@ TEST(XBoardTest, SettingsAndTimeCommands) {
     EXPECT_EQ(ctl().increment, 12000);
     exec("time 12345");
     EXPECT_EQ(ctl().clock, 123450);
-    exec("time 0");  // refused quietly
+    exec("time abc");  // refused: the clock stays
     EXPECT_EQ(ctl().clock, 123450);
     exec("otim 100");
     EXPECT_EQ(ctl().clock, 123450);
+    exec("time -5");  // a fallen flag: the least clock, so the next move comes at once
+    EXPECT_EQ(ctl().clock, 10);
+    exec("time 12345");
     exec("e2e4");  // the game runs: level is refused
     exec("level 40 1 0");
     EXPECT_EQ(ctl().baseTime, 150000);
@@ -161,6 +166,12 @@ TEST(XBoardTest, SettingsAndTimeCommands) {
     exec("st 3");
     EXPECT_EQ(ctl().timeMode, 0);
     EXPECT_EQ(ctl().baseTime, 3000);
+    exec("st 0.05");  // what python-chess sends for 50 ms
+    EXPECT_EQ(ctl().baseTime, 50);
+    for (const char* bad : {"st abc", "st -1", "st 0.0004", "st 2x"}) {
+        exec(bad);
+        EXPECT_EQ(ctl().baseTime, 50) << bad;
+    }
 }
 
 TEST(XBoardTest, ResultOnceAndTakeBack) {
