@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "board/board.h"
+#include "board/hash.h"
+#include "controller/controller.h"
 #include "core/tools.h"
 #include "fuzz_util.h"
 #include "uci/uci.h"
@@ -15,7 +18,7 @@
 namespace {
 
 constexpr size_t maxLines = 16, maxLineLength = 300;
-constexpr int maxNodes = 64;
+constexpr int maxNodes = 16;
 
 // "go" without the words that wait for the GUI, with a node limit of at most
 // maxNodes; the command is found as the interface finds it (stray words first).
@@ -51,6 +54,14 @@ std::string bounded(const std::string& line) {
 }
 
 std::ostringstream sink;
+// The table of the fuzzer's zelk.ini (the smallest): a Hash line builds 1 MB,
+// whose clearing at every "ucinewgame" would cost more than the session.
+long smallTable = 0;
+
+void keepTableSmall() {
+    Hash* tt = Controller::controller.board->hashTable;
+    if (tt->maxEntries * long(sizeof(TTe)) > smallTable) tt->resize(smallTable);
+}
 
 }  // namespace
 
@@ -60,6 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // and nothing may read from it.
     int fds[2];
     if (pipe(fds) == 0) dup2(fds[0], 0);
+    smallTable = long(Controller::controller.board->hashTable->maxEntries * sizeof(TTe));
     return 0;
 }
 
@@ -77,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             uci.handleLine(bounded(line));
         }
         uci.reset();
+        keepTableSmall();
         fuzz::checkBoard(input);
         sink.str("");
         return true;

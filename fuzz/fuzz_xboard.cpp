@@ -1,7 +1,7 @@
 // A short sequence of XBoard protocol lines, one per input line, through the
-// protocol loop from a new game. Every search ends after a few dozen nodes:
+// protocol loop from a new game. Every search ends after a few nodes:
 // standard input is at its end (which ends searches at their first time check),
-// the checks come every 64 nodes, and the clock settings are put back after each
+// the checks come every 16 nodes, and the clock settings are put back after each
 // line so that no budget brings back the larger check interval of short searches.
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ constexpr size_t maxLines = 16, maxLineLength = 300;
 
 void boundSearches() {
     Controller& ctl = Controller::controller;
-    ctl.search->nodeMask = 63;
+    ctl.search->nodeMask = 15;
     ctl.timeMode = 1;
     ctl.movesPerControl = 40;
     ctl.baseTime = 300000;

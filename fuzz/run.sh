@@ -18,7 +18,7 @@ printf '[Hash]\nSize = 0\n[PawnHash]\nSize = 0\n[General]\nLogging = off\n' >"$w
 
 failed=0
 printf '%-8s %10s %12s %8s  %s\n' target exec/s executions cov result
-for t in fen epd san console ini pgn uci xboard; do
+for t in ${FUZZ_TARGETS:-fen epd san console ini pgn uci xboard}; do
     bin="$build/fuzz/fuzz_$t"
     if [ ! -x "$bin" ]; then
         echo "missing $bin (run make fuzz)"

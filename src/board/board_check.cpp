@@ -54,15 +54,6 @@ const char* Board::consistencyError() const {
         return "black king set and king square disagree";
     if ((wPawns | bPawns) & (T::rankmask[0] | T::rankmask[7])) return "a pawn on a back rank";
 
-    // The square-array view: each square holds at most one piece, and it is
-    // the one the piece sets name (disjoint sets above make that so).
-    ByteBoard bb;
-    initByteBoardFromBitBoards(bb);
-    int men[3] = {0, 0, 0};
-    for (int s = 0; s < 64; ++s) ++men[bb.colors[s]];
-    if (men[WHITE] != popCount(wPieces) || men[BLACK] != popCount(bPieces))
-        return "byte board and piece sets disagree";
-
     int nW = 1, nB = 1, mat = 0, wSet = 0, bSet = 0;
     for (int p = PAWN_P; p <= QUEEN; ++p) {
         const int cw = popCount(w[p - 1]), cb = popCount(b[p - 1]);
@@ -78,11 +69,35 @@ const char* Board::consistencyError() const {
     if (mat != material) return "material differs from the piece sets";
     if (wSet != whitePieceSet || bSet != blackPieceSet) return "piece-set masks differ";
 
-    const uint32_t pass = (nullMoves & 1) ? NULL_MOVE_KEY : 0;
-    if (z1 != (hashTable->z1_value(bb.pieces, bb.colors) ^ pass)) return "z1 differs from scratch";
-    if (z2 != hashTable->z2_value(bb.pieces, bb.colors)) return "z2 differs from scratch";
-    if (zp1 != pawnHashTable->zp1_value(bb.pieces, bb.colors)) return "zp1 differs from scratch";
-    if (zp2 != pawnHashTable->zp2_value(bb.pieces, bb.colors)) return "zp2 differs from scratch";
+    // The keys from scratch, piece by piece (the sets are disjoint, as checked).
+    // It runs after every move of a checked build: no pass over all 64 squares.
+    const Hash& tt = *hashTable;
+    const PHash& pt = *pawnHashTable;
+    uint32_t k1 = (nullMoves & 1) ? NULL_MOVE_KEY : 0, k2 = 0, p1 = 0, p2 = 0;
+    for (int p = PAWN_P; p <= KING; ++p) {
+        for (U64 set = w[p - 1]; set; set &= set - 1) {
+            const int sq = lsb(set);
+            k1 ^= tt.z1_white[p][sq];
+            k2 ^= tt.z2_white[p][sq];
+        }
+        for (U64 set = b[p - 1]; set; set &= set - 1) {
+            const int sq = lsb(set);
+            k1 ^= tt.z1_black[p][sq];
+            k2 ^= tt.z2_black[p][sq];
+        }
+    }
+    for (U64 set = wPawns; set; set &= set - 1) {
+        p1 ^= pt.zp1_white[lsb(set)];
+        p2 ^= pt.zp2_white[lsb(set)];
+    }
+    for (U64 set = bPawns; set; set &= set - 1) {
+        p1 ^= pt.zp1_black[lsb(set)];
+        p2 ^= pt.zp2_black[lsb(set)];
+    }
+    if (z1 != k1) return "z1 differs from scratch";
+    if (z2 != k2) return "z2 differs from scratch";
+    if (zp1 != p1) return "zp1 differs from scratch";
+    if (zp2 != p2) return "zp2 differs from scratch";
 
     if (castleRights < 0 || castleRights > 15) return "castling rights out of range";
     if (epSquare != 0) {

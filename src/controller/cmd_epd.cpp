@@ -97,6 +97,10 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
     const std::string timesName = baseName + timeDateString();
     std::ofstream times;
     if (plus) times.open(timesName, std::ios::trunc);
+    // A file that cannot be written is said now and again at the end, where a
+    // written file would be reported; the suite runs all the same.
+    if (!loser.is_open()) out << "Error - Couldn't write file: loser.epd" << std::endl;
+    if (plus && !times.is_open()) out << "Error - Couldn't write file: " << timesName << std::endl;
 
     Board* pos = owner->board;
     Search* engine = owner->search;
@@ -162,8 +166,8 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
         out << SEPARATOR_69 << std::endl;
     }
     suite.close();
-    loser.close();
-    if (plus) times.close();
+    const bool loserWritten = loser.is_open() && (loser.close(), !loser.fail());
+    const bool timesWritten = !plus || (times.is_open() && (times.close(), !times.fail()));
 
     const int unsolved = t.tested - t.solved;
     const double averageDepth = unsolved > 0 ? double(t.unsolvedDepth) / unsolved : 0;
@@ -178,17 +182,28 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
     out.unsetf(std::ios::floatfield);
     out << std::setprecision(2);
     out << "TIME                         = " << double(t.solutionTime) / 1000 << std::endl;
-    out << std::endl << "Loser-positions written to 'loser.epd'." << std::endl;
-    if (!plus) return;
-
-    std::ofstream results("results.unl", std::ios::app);
-    results << std::fixed << std::setprecision(2);
-    results << baseName << "||zelk|0.19|" << pos->hashTable->maxEntries * 16 / 1048576 << "||"
-            << dateString() << '|' << t.tested << '|' << t.solved << '|' << timeText << '|';
-    if (depthShown) results << averageDepth;
-    results << '|' << t.nodes / t.tested << '|' << double(t.solutionTime) / 1000 << '|' << t.mates
-            << '|' << 100 * t.firstCutoffs / t.cutoffs << '|' << timesName << '\n';
-    out << "Result appended to 'results.unl'." << std::endl;
+    std::string unwritten;
+    if (loserWritten)
+        out << std::endl << "Loser-positions written to 'loser.epd'." << std::endl;
+    else
+        unwritten = "loser.epd";
+    if (!timesWritten) unwritten += (unwritten.empty() ? "" : ", ") + timesName;
+    if (plus) {
+        std::ofstream results("results.unl", std::ios::app);
+        results << std::fixed << std::setprecision(2);
+        results << baseName << "||zelk|0.19|" << pos->hashTable->maxEntries * 16 / 1048576 << "||"
+                << dateString() << '|' << t.tested << '|' << t.solved << '|' << timeText << '|';
+        if (depthShown) results << averageDepth;
+        results << '|' << (t.tested > 0 ? t.nodes / t.tested : 0) << '|'
+                << double(t.solutionTime) / 1000 << '|' << t.mates << '|'
+                << percentOf(t.firstCutoffs, t.cutoffs) << '|' << timesName << '\n';
+        results.close();
+        if (!results.fail())
+            out << "Result appended to 'results.unl'." << std::endl;
+        else
+            unwritten += (unwritten.empty() ? "" : ", ") + std::string("results.unl");
+    }
+    if (!unwritten.empty()) throw BadCmdException("Couldn't write file: " + unwritten, 3);
 }
 
 void Controller::CmdTestMO::execute(std::string& arg) {
@@ -205,7 +220,7 @@ void Controller::CmdTestMO::execute(std::string& arg) {
     BatchSearch batch(engine);
     int positions = 0;
     double fullWidth = 0, quiescence = 0, cutoffs = 0, firstCutoffs = 0;
-    int64_t elapsed = 0;
+    int64_t micros = 0;
     std::string line;
     for (int number = 1; nextLine(file, line); ++number) {
         if (line.empty()) continue;
@@ -216,9 +231,9 @@ void Controller::CmdTestMO::execute(std::string& arg) {
         engine->extensionsOn = false;
         int reached = 0;
         long solvedTime = -1;
-        const int64_t start = time_in_ms();
+        const int64_t start = monotonic_us();
         engine->go(1800000, reached, false, depth, nullptr, solvedTime, true);
-        elapsed += time_in_ms() - start;
+        micros += monotonic_us() - start;
         engine->extensionsOn = true;
         ++positions;
         fullWidth += double(engine->nodes);
@@ -232,12 +247,13 @@ void Controller::CmdTestMO::execute(std::string& arg) {
     out << "FEN filename                   = " << path << std::endl;
     out << "Searched with depth            = " << depth << std::endl;
     out << "#Positions                     = " << positions << std::endl;
-    out << "Average Nodes (w/o quiescence) = " << fullWidth / positions << std::endl;
-    out << "Average Nodes (quiescence)     = " << quiescence / positions << std::endl;
+    const double count = positions > 0 ? positions : 1;  // an empty file averages to 0
+    out << "Average Nodes (w/o quiescence) = " << fullWidth / count << std::endl;
+    out << "Average Nodes (quiescence)     = " << quiescence / count << std::endl;
     out << "Beta cutoffs on first move     = " << std::setprecision(2)
-        << 100 * firstCutoffs / cutoffs << "%" << std::endl;
-    out << "NPS                            = " << (fullWidth + quiescence) / double(elapsed) * 1000
+        << percentOf(firstCutoffs, cutoffs) << "%" << std::endl;
+    out << "NPS                            = " << perSecond(fullWidth + quiescence, micros)
         << " N/sec" << std::endl;
-    out << "Total time used                = " << double(elapsed) / 1000 << " sec" << std::endl;
+    out << "Total time used                = " << double(micros) / 1e6 << " sec" << std::endl;
     out << SEPARATOR_78 << std::endl << std::endl;
 }

@@ -10,15 +10,28 @@ TeeStream::TeeStream()
     rdbuf(&buf);
 }
 
+void TeeStream::setToFile(bool on) {
+    buf.toFile = on && logFile.is_open();
+    // Standard error: standard output may belong to a front end by now.
+    if (on && !logFile.is_open())
+        std::cerr << "zelk: couldn't write zelk.log, logging is off" << std::endl;
+}
+
+void TeeBuf::noteFailure() {
+    if (failureNoted) return;
+    failureNoted = true;
+    std::cerr << "zelk: writing zelk.log failed, the log is incomplete" << std::endl;
+}
+
 // A log that fails (full disk, removed folder) must not silence the console:
-// its errors are ignored and standard output decides the result.
+// standard output decides the result, and the loss is said once.
 int TeeBuf::overflow(int c) {
     if (c == EOF) return 0;
-    if (toFile) fileBuf->sputc(static_cast<char>(c));
+    if (toFile && fileBuf->sputc(static_cast<char>(c)) == EOF) noteFailure();
     return std::cout.rdbuf()->sputc(static_cast<char>(c));
 }
 
 int TeeBuf::sync() {
-    if (toFile) fileBuf->pubsync();
+    if (toFile && fileBuf->pubsync() == -1) noteFailure();
     return std::cout.rdbuf()->pubsync();
 }

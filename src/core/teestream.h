@@ -10,10 +10,15 @@ class TeeBuf : public std::streambuf {
     explicit TeeBuf(std::streambuf* file) : fileBuf(file) {}
     std::streambuf* fileBuf;
     bool toFile = false;
+    // Says once, on standard error, that the log lost lines (a full disk).
+    void noteFailure();
 
   protected:
     int overflow(int c) override;
     int sync() override;
+
+  private:
+    bool failureNoted = false;
 };
 
 // The console stream: standard output mirrored into "zelk.log".
@@ -23,8 +28,8 @@ class TeeStream : public std::ostream {
     std::ofstream logFile;  // lines meant for the log only go straight here
     TeeBuf buf;
     // Mirroring needs a log file that could be opened; without one the
-    // console still gets everything.
-    void setToFile(bool on) { buf.toFile = on && logFile.is_open(); }
+    // console still gets everything, and standard error says why.
+    void setToFile(bool on);
     bool toFile() const { return buf.toFile; }
 };
 

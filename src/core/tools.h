@@ -6,6 +6,15 @@
 int64_t time_in_ms();
 // Milliseconds of a clock that setting the system time does not move (for budgets).
 int64_t monotonic_ms();
+// The same clock in microseconds (for rates of short runs).
+int64_t monotonic_us();
+// Figures for reports that stay readable when a run was too short to time or
+// counted nothing: count per second over the microseconds, and part in percent
+// of whole; 0 instead of inf or nan.
+double perSecond(double count, int64_t micros);
+double percentOf(double part, double whole);
+// The number with the given count of decimals, never in exponent form.
+std::string fixedText(double value, int decimals);
 // "dd/mm/yyyy" in UTC; a static buffer overwritten by the next call.
 const char* dateString();
 // "hhmmssddmmyyyy" in UTC; a static buffer overwritten by the next call.

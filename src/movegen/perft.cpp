@@ -18,15 +18,21 @@ void Perft::perft(int depth, int ply) {
         b.gen(ply, true);
     const MoveStack& list = b.stacks[ply];
     const int n = list.moveCount;
+    // Evasions are legal as generated.
+    if (check && depth == 1) {
+        nodes += n;
+        return;
+    }
+    const U64 pinned = check ? 0 : b.pinnedPieces();
     for (int i = 0; i < n; ++i) {
-        b.makemove(list.moves[i]);
-        // Evasions are legal as generated; other moves are tested once made.
-        if (check || b.positionLegal()) {
-            if (depth == 1)
-                ++nodes;  // the leaf itself, without a call
-            else
-                perft(depth - 1, ply + 1);
+        const Move m = list.moves[i];
+        if (!check && !b.legalOutOfCheck(m, pinned)) continue;
+        if (depth == 1) {
+            ++nodes;  // the last ply is counted, not played
+            continue;
         }
+        b.makemove(m);
+        perft(depth - 1, ply + 1);
         b.takebackmove();
     }
 }
@@ -42,18 +48,18 @@ void Perft::run(int depth) {
     b.ensureRecordRoom();
 
     nodes = 0;
-    const int64_t start = time_in_ms();
+    const int64_t start = monotonic_us();
     perft(depth, 0);
-    const int64_t end = time_in_ms();
+    const int64_t micros = monotonic_us() - start;
 
     b.stacks[0] = saved;
     b.genStack = savedGenStack;
     b.emptySquares = savedEmpty;
 
-    const double seconds = static_cast<double>(end - start) / 1000.0;
     out << "PERFT ... DEPTH = " << depth << std::endl << std::endl;
     out << "NODES       = " << nodes << std::endl;
-    out << "TIME USED   = " << seconds << std::endl;
-    out << "NODES/SEC   = " << static_cast<double>(nodes) / seconds << std::endl;
+    out << "TIME USED   = " << fixedText(static_cast<double>(micros) / 1e6, 6) << std::endl;
+    out << "NODES/SEC   = " << static_cast<int64_t>(perSecond(static_cast<double>(nodes), micros))
+        << std::endl;
     out << std::endl;
 }

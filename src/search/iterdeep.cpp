@@ -57,13 +57,11 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     noOutput = !GlobalGameOptions::getHandle()->post;
     stop = false;
     startTime = monotonic_ms();
+    startMicros = monotonic_us();
     timeLimit = double(timeMs) / 1000.0;
     timeman.start(Features::is(Features::TIME_MGMT) && !ponder ? nextSoftMs : 0);
     nextSoftMs = 0;
-    for (int p = 0; p < MAX_PLY; ++p) {
-        pvLength[p] = 0;
-        for (int i = 0; i < MAX_PLY; ++i) pv[p][i].source = PV_END;
-    }
+    resetPV();
 
     const int score = iter_deep(depthLimit, epdMoves, solvedTime, bestMoveList);
     if (ponderPlayed) b.takebackmove();

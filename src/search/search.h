@@ -50,6 +50,8 @@ class Search {
     // pv[0][0] and the expected reply in ponderMove. Returns the score.
     int go(long timeMs, int& depthReached, bool ponder, int maxDepth,
            const std::vector<Move>* epdMoves, long& solvedTime, bool bestMoveList);
+    // Marks every PV entry PV_END again, as in a fresh table (go starts with it).
+    void resetPV();
 
     // ---- tree search ----
     int negascout(int alpha, int beta, int depth, int ply, bool afterNull, bool inCheck);
@@ -92,7 +94,8 @@ class Search {
     int mateThreatExt = 0, checkExt = 0, exchangeExt = 0, pawnExt = 0, singleReplyExt = 0,
         futilityPrunes = 0;
     int64_t rootNodes[MAX_MOVES] = {};
-    int64_t startTime = 0;  // monotonic milliseconds
+    int64_t startTime = 0;    // monotonic milliseconds
+    int64_t startMicros = 0;  // the same moment, for the statistics
     bool stop = false;
     double timeLimit = 0;
     int64_t timeChecks = 0;
@@ -105,6 +108,10 @@ class Search {
     bool pondering = false;
     PVEntry (*pv)[MAX_PLY];  // MAX_PLY x MAX_PLY, on the heap
     int pvLength[MAX_PLY] = {};
+    // Per row, the end of the columns storePV has filled since the last reset:
+    // a new search clears only those (and row 0, which the root and the thinking
+    // lines fill themselves), not the whole table.
+    int pvDirtyEnd[MAX_PLY] = {};
     int lastPrintedScore = MATE;
     bool extensionsOn = true, nullMovesOn = true, futilityOn = true;
     // The soft target of the next go in ms (0: none); go takes it and clears it.
@@ -129,7 +136,8 @@ class Search {
     }
 
   private:
-    // Copies row ply + 1 behind move m into row ply.
+    // Copies row ply + 1 behind move m into row ply. Every entry outside row 0
+    // that may hold a source other than PV_END is written here.
     void storePV(int ply, Move m, int source);
     // Plays m when it is a legal move of the position (as makeSaveMove does).
     bool playIfLegal(Move m);

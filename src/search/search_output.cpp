@@ -113,15 +113,15 @@ void Search::dumpStatistics() {
         os = &out;
     }
     const int64_t all = nodes + qnodes;
-    const double secs = double(monotonic_ms() - startTime) / 1000.0;
+    const int64_t micros = monotonic_us() - startMicros;
     std::ostream& s = *os;
     s << std::fixed << std::setprecision(2);
     s << std::endl;
-    s << "Nodes ................... = " << all << " (" << 100.0 * double(qnodes) / double(all)
+    s << "Nodes ................... = " << all << " (" << percentOf(double(qnodes), double(all))
       << "% in Q-Search)" << std::endl;
-    s << "Hashentries found ....... = " << ttHits << " (" << 100.0 * double(ttHits) / double(nodes)
-      << "%)" << std::endl;
-    s << "Beta-cutoffs on 1.move .. = " << 100.0 * double(firstMoveCutoffs) / double(betaCutoffs)
+    s << "Hashentries found ....... = " << ttHits << " ("
+      << percentOf(double(ttHits), double(nodes)) << "%)" << std::endl;
+    s << "Beta-cutoffs on 1.move .. = " << percentOf(double(firstMoveCutoffs), double(betaCutoffs))
       << "%" << std::endl;
     s << "Lazy exits in eval ...... = " << Eval::evalObject.lazyExits << std::endl;
     s << "Extensions:   check = " << checkExt << ", exchange = " << exchangeExt
@@ -129,6 +129,7 @@ void Search::dumpStatistics() {
     s << "              single move = " << singleReplyExt << ", ex.ful.prun.= " << futilityPrunes
       << std::endl;
     s << std::endl;
-    s << "TIME USED           = " << secs << " (nodes/sec = " << std::setprecision(0)
-      << double(all) / secs << ")" << std::endl;
+    s << "TIME USED           = " << double(micros) / 1e6
+      << " (nodes/sec = " << std::setprecision(0) << perSecond(double(all), micros) << ")"
+      << std::endl;
 }

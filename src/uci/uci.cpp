@@ -172,5 +172,6 @@ void UCIInterface::UCI_position::execute(const std::string& arg) {
 void UCIInterface::UCI_setoption::execute(const std::string& arg) {
     if (owner->searching) return;
     std::string error;
-    if (!owner->setOption(arg, error)) owner->send("info string " + error);
+    owner->setOption(arg, error);
+    if (!error.empty()) owner->send("info string " + error);
 }

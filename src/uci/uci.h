@@ -67,7 +67,8 @@ class UCIInterface : public SearchListener {
 
     // ---- options ----
     void printOptions() const;
-    // Applies "name <id> [value <x>]"; false with a message for an unknown name.
+    // Applies "name <id> [value <x>]"; false with a message for an unknown name or a
+    // refused value. A value taken otherwise than given (capped) leaves a message too.
     bool setOption(const std::string& arg, std::string& error);
     // Opens bookFile for OwnBook; false with a message when it cannot.
     bool openBook(std::string& error);

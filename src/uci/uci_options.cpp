@@ -15,9 +15,26 @@ namespace {
 constexpr int64_t MB = 1024 * 1024;
 constexpr int MIN_HASH_MB = 1;
 
+// A quarter of the machine's memory (tableMemoryLimit is half of it), as the
+// power of two the table takes anyway: a size offered must also be built, and
+// leave room for the pawn hash and the rest of the machine.
 int maxHashMB() {
-    int64_t limit = ZelkMath::tableMemoryLimit() / MB;
-    return static_cast<int>(std::clamp<int64_t>(limit, MIN_HASH_MB, 65536));
+    const int64_t limit = ZelkMath::tableMemoryLimit() / 2 / MB;
+    int64_t mb = MIN_HASH_MB;
+    while (mb * 2 <= limit && mb < 65536) mb *= 2;
+    return static_cast<int>(mb);
+}
+
+// The megabytes of a Hash value: digits only, at least MIN_HASH_MB; -1 otherwise.
+// Values beyond the int range read as INT64_MAX (capped later).
+int64_t hashValueMB(const std::string& text) {
+    if (text.empty() || text.size() > 18) return text.empty() ? -1 : INT64_MAX;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v >= MIN_HASH_MB ? v : -1;
 }
 
 std::string lower(std::string s) {
@@ -66,10 +83,27 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
     GlobalGameOptions* opts = GlobalGameOptions::getHandle();
     Board* board = Controller::controller.board;
     if (key == "hash") {
-        int mb = std::clamp(StringTools::toInt(value), MIN_HASH_MB, maxHashMB());
+        const int64_t asked = hashValueMB(value);
+        if (asked < 0) {
+            const int64_t kept = board->hashTable->maxEntries * int64_t(sizeof(TTe)) / MB;
+            error = "Hash: " +
+                    (value.empty() ? std::string("an empty value") : "'" + quote(value) + "'") +
+                    " is no whole number of MB from " + std::to_string(MIN_HASH_MB) + " to " +
+                    std::to_string(maxHashMB()) + ", the table stays " + std::to_string(kept) +
+                    " MB";
+            return false;
+        }
+        const int mb = static_cast<int>(std::min<int64_t>(asked, maxHashMB()));
         hashMB = mb;
-        opts->hashSize = mb * MB;
+        opts->hashSize = int64_t(mb) * MB;
         board->hashTable->resize(static_cast<long>(opts->hashSize));
+        const int64_t built = board->hashTable->maxEntries * int64_t(sizeof(TTe)) / MB;
+        if (asked > mb)
+            error = "Hash: " + value + " MB is above the maximum, capped to " + std::to_string(mb) +
+                    " MB";
+        else if (built != mb)
+            error = "Hash: a table of " + std::to_string(built) + " MB (a power of two up to " +
+                    std::to_string(mb) + " MB)";
         return true;
     }
     if (key == "clear hash") {

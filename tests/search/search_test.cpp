@@ -113,6 +113,31 @@ TEST(SearchTest, SameSearchSameNodesAndMove) {
     EXPECT_EQ(counts[0], counts[1]);
 }
 
+TEST(SearchTest, PVResetLeavesTheTableAsFresh) {
+    // A search clears only the PV entries the last one filled: after long lines
+    // (a middlegame, a mate, a deep endgame) nothing may stay marked.
+    Search s(&Board::board);
+    s.pollInput = false;
+    for (const char* fen :
+         {"r2q1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QK2R w KQ - 0 9",
+          "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1"}) {
+        setUp(fen);
+        int depth = 0;
+        long solved = 0;
+        testing::internal::CaptureStdout();
+        s.go(600000, depth, false, 9, nullptr, solved, false);
+        testing::internal::GetCapturedStdout();
+        ASSERT_GT(s.pvLength[0], 0) << fen;
+        s.resetPV();
+        int marked = 0;
+        for (int p = 0; p < MAX_PLY; ++p) {
+            marked += s.pvLength[p] != 0;
+            for (int i = 0; i < MAX_PLY; ++i) marked += s.pv[p][i].source != Search::PV_END;
+        }
+        EXPECT_EQ(marked, 0) << fen;
+    }
+}
+
 TEST(SearchTest, InterruptedFirstIterationStillGivesALegalMove) {
     // A stale best move from another position must not survive.
     setUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");

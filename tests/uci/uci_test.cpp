@@ -147,7 +147,9 @@ TEST(UCITest, Options) {
     EXPECT_EQ(h.maxEntries * int64_t(sizeof(TTe)), int64_t(2) << 20);
     EXPECT_EQ(talk({"setoption name hash value 1"}), "");  // names are not case-sensitive
     EXPECT_EQ(h.maxEntries * int64_t(sizeof(TTe)), int64_t(1) << 20);
-    EXPECT_EQ(talk({"setoption name Hash value 0"}), "");  // below the minimum: 1 MB
+    // Below the minimum: refused, the table stays.
+    EXPECT_EQ(talk({"setoption name Hash value 0"}).rfind("info string Hash: '0' is no whole", 0),
+              0u);
     EXPECT_EQ(h.maxEntries * int64_t(sizeof(TTe)), int64_t(1) << 20);
     // The keys stay: the position is still valid in the new table.
     EXPECT_TRUE(snapshot() == before);
