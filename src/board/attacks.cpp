@@ -156,3 +156,108 @@ bool Board::isLegal(Move m) {
     if (m.sameAs(Move())) return false;
     return sideToMove == WHITE ? moveLegalT<WHITE>(m) : moveLegalT<BLACK>(m);
 }
+
+template <int C>
+U64 Board::pinnedToKingT() const {
+    constexpr int O = C ^ 3;
+    const int k = kingSqOf<C>();
+    const U64 occ = occupied();
+    U64 snipers = ((rooksOf<O>() | queensOf<O>()) & T::filerank_mask[k]) |
+                  ((bishopsOf<O>() | queensOf<O>()) & T::alldiag_mask[k]);
+    U64 pinned = 0;
+    while (snipers) {
+        const U64 between = T::squaresBetween[k][popLSB(snipers)] & occ;
+        if (between && !(between & (between - 1))) pinned |= between & piecesOf<C>();
+    }
+    return pinned;
+}
+
+U64 Board::pinnedPieces() const {
+    return sideToMove == WHITE ? pinnedToKingT<WHITE>() : pinnedToKingT<BLACK>();
+}
+
+template <int C>
+bool Board::legalOutOfCheckT(Move m, U64 pinned) {
+    constexpr int O = C ^ 3;
+    const int from = m.from(), to = m.to();
+    // Not in check, no slider reaches the king's square: none can reach a
+    // target behind it either. Castling was tested on its way by the generator.
+    if (m.piece() == KING) return !attackedBy<O>(to);
+    if (m.has(Move::EP_CAP)) {  // two pawns leave the line: rare, made and tested
+        makemove(m);
+        const bool ok = positionLegal();
+        takebackmove();
+        return ok;
+    }
+    if (!(pinned & T::bbmask[from])) return true;
+    // A line through the king is fixed by its type.
+    const int k = kingSqOf<C>();
+    return T::direction[k][to] == T::direction[k][from];
+}
+
+bool Board::legalOutOfCheck(Move m, U64 pinned) {
+    return sideToMove == WHITE ? legalOutOfCheckT<WHITE>(m, pinned)
+                               : legalOutOfCheckT<BLACK>(m, pinned);
+}
+
+namespace {
+// Whether a slider of piece code p moves along line type d (1, 2 rank and file; 3, 4 diagonals).
+constexpr bool slidesAlong(int p, int d) {
+    return d != 0 && (p == QUEEN || (p == ROOK && d <= 2) || (p == BISHOP && d >= 3));
+}
+}  // namespace
+
+// The opponent was not in check before the move: a check afterwards comes
+// from the moved (or promoted) piece, the castling rook, or a slider behind
+// the square the piece left.
+template <int C>
+bool Board::givesCheckT(Move m) {
+    constexpr int O = C ^ 3;
+    if (m.has(Move::EP_CAP)) {
+        makemove(m);
+        const bool check = inCheck();
+        takebackmove();
+        return check;
+    }
+    const int ek = kingSqOf<O>(), from = m.from(), to = m.to();
+    const U64 king = T::bbmask[ek];
+    U64 occ = (occupied() ^ T::bbmask[from]) | T::bbmask[to];
+    const int piece = m.has(Move::PROM) ? m.promPiece() : m.piece();
+    switch (piece) {
+        case PAWN_P:
+            if ((C == WHITE ? T::whitePawnCaps[to] : T::blackPawnCaps[to]) & king) return true;
+            break;
+        case KNIGHT:
+            if (T::knight_attacks[to] & king) return true;
+            break;
+        case KING:
+            if (m.has(Move::CSTL)) {
+                const bool kingSide = to > from;
+                const int rookFrom = kingSide ? from + 3 : from - 4;
+                const int rookTo = kingSide ? from + 1 : from - 1;
+                const U64 after = (occ ^ T::bbmask[rookFrom]) | T::bbmask[rookTo];
+                if (slidesAlong(ROOK, T::direction[rookTo][ek]) &&
+                    !(T::squaresBetween[rookTo][ek] & after))
+                    return true;
+                occ = after;
+            }
+            break;
+        default:
+            if (slidesAlong(piece, T::direction[to][ek]) && !(T::squaresBetween[to][ek] & occ))
+                return true;
+    }
+    const int d = T::direction[ek][from];
+    if (d == 0 || T::direction[ek][to] == d) return false;
+    U64 sliders = ((d <= 2 ? rooksOf<C>() : bishopsOf<C>()) | queensOf<C>()) & ~T::bbmask[from];
+    while (sliders) {
+        const int s = popLSB(sliders);
+        const U64 between = T::squaresBetween[ek][s];
+        if (T::direction[ek][s] == d && (between & T::bbmask[from]) && !(between & occ))
+            return true;
+    }
+    return false;
+}
+
+bool Board::givesCheck(Move m) {
+    return sideToMove == WHITE ? givesCheckT<WHITE>(m) : givesCheckT<BLACK>(m);
+}

@@ -191,6 +191,16 @@ class Board {
     int pinnedToWhiteKing(int sq) const;
     int pinnedToBlackKing(int sq) const;
     bool isLegal(Move m);
+    // The side to move's pieces that shield its king from an enemy slider.
+    U64 pinnedPieces() const;
+    // Whether a generated move of the side to move, which is not in check,
+    // keeps its king safe, decided before the move is made from the pinned
+    // pieces: king moves look at the target, pinned pieces must stay on
+    // their line; en passant is made and tested.
+    bool legalOutOfCheck(Move m, U64 pinned);
+    // Whether a legal move of the side to move checks the opponent's king,
+    // decided before the move is made (en passant is made and tested).
+    bool givesCheck(Move m);
     // Static exchange value of a capture or promotion for the side to move.
     int see(Move m) const;
     bool whiteMoveLegal(Move m);
@@ -259,6 +269,12 @@ class Board {
     int pinnedBy(int sq, int target) const;
     template <int C>
     bool moveLegalT(Move m);
+    template <int C>
+    U64 pinnedToKingT() const;
+    template <int C>
+    bool legalOutOfCheckT(Move m, U64 pinned);
+    template <int C>
+    bool givesCheckT(Move m);
     template <int C, bool Undo>
     void updateBitboardsT(Move m);
     template <int C>

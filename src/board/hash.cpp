@@ -10,13 +10,17 @@
 void Hash::allocate(long size) {
     maxEntries = ZelkMath::tableEntries(size, sizeof(TTe), ZelkMath::tableMemoryLimit());
     // A size the machine cannot give is halved rather than ending the program.
-    while (!(entries = new (std::nothrow) TTe[maxEntries]()) && maxEntries > 1024) maxEntries /= 2;
-    if (!entries) entries = new TTe[maxEntries]();
+    memory = TableMemory();
+    while (!(memory = TableMemory(size_t(maxEntries) * sizeof(TTe))).data() && maxEntries > 1024)
+        maxEntries /= 2;
+    if (!memory.data()) throw std::bad_alloc();
+    // Zero bytes are empty slots (key 0, depth 0).
+    entries = static_cast<TTe*>(memory.data());
     indexMask = static_cast<uint32_t>(maxEntries - 1);
+    dirty = false;
 }
 
 void Hash::resize(long size) {
-    delete[] entries;
     entries = nullptr;
     allocate(size);
     clear();
@@ -30,8 +34,6 @@ Hash::Hash(long size, int rehash) {
 
     if (rehash > 10) {
         std::cout << "Illegal value for maxRehash in Hash::Hash" << std::endl;
-        delete[] entries;
-        entries = nullptr;
         std::exit(1);
     }
     maxRehash = rehash;
@@ -45,8 +47,6 @@ Hash::Hash(long size, int rehash) {
             z2_black[p][sq] = ZelkMath::z_random();
         }
 }
-
-Hash::~Hash() { delete[] entries; }
 
 int Hash::insert(TTe& e, unsigned key, int age) {
     dirty = true;
@@ -107,8 +107,7 @@ int Hash::lookup(TTe& e, unsigned key) {
 void Hash::clear() {
     std::cout << "Clearing Hash ... ";
     // Every set-up clears; a table nothing was stored in since is empty already.
-    if (dirty)
-        for (int64_t i = 0; i < maxEntries; ++i) entries[i].key = entries[i].flags = 0;
+    if (dirty) memory.zero();
     dirty = false;
     for (int64_t& c : foundCount) c = 0;
     insertFree = insertDepth = insertAge = insertUnsafe = insertFailed = 0;

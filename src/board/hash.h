@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/table_memory.h"
+
 // Bound type of an entry (bits 8-11 of the flags word).
 enum TTBound : uint32_t { TT_NONE = 0, TT_EXACT = 1, TT_LOWER = 2, TT_UPPER = 3 };
 
@@ -28,7 +30,7 @@ class Hash {
   public:
     // Sizes the table from `size` bytes, prints the allocation line, draws the keys.
     Hash(long size, int maxRehash);
-    ~Hash();
+    ~Hash() = default;
     Hash(const Hash&) = delete;
     Hash& operator=(const Hash&) = delete;
 
@@ -37,6 +39,12 @@ class Hash {
     int insert(TTe& e, unsigned key, int age);
     // Finds the position of e.key (z2) and e's tag; fills e on a hit. 1 on a hit.
     int lookup(TTe& e, unsigned key);
+    // Brings the slots of key (z1) toward the cache ahead of their lookup; the
+    // run of slots may cross into the next cache line.
+    void prefetch(unsigned key) const {
+        __builtin_prefetch(&entries[key & indexMask]);
+        __builtin_prefetch(&entries[(key + unsigned(maxRehash) - 1) & indexMask]);
+    }
     // Empties every slot and zeroes the statistics.
     void clear();
     // New slots for `size` bytes, all empty; the keys stay (positions keep theirs).
@@ -50,7 +58,7 @@ class Hash {
     uint32_t z1_white[7][64], z1_black[7][64], z2_white[7][64], z2_black[7][64];
 
     // ---- slots and statistics ----
-    TTe* entries = nullptr;
+    TTe* entries = nullptr;  // in `memory`
     int64_t maxEntries = 0;
     uint32_t indexMask = 0;
     int maxRehash = 0;
@@ -59,6 +67,7 @@ class Hash {
     bool dirty = true;  // something may have been stored since the last clear
 
   private:
+    TableMemory memory;
     void allocate(long size);
     static uint32_t keyOf(const uint32_t (&white)[7][64], const uint32_t (&black)[7][64],
                           const unsigned char* pieces, const unsigned char* colors);

@@ -9,10 +9,11 @@
 PHash::PHash(long size) {
     maxEntries = ZelkMath::tableEntries(size, sizeof(PTTe), ZelkMath::tableMemoryLimit());
     // A size the machine cannot give is halved rather than ending the program.
-    while (!(entries = new (std::nothrow) PTTe[maxEntries]) && maxEntries > 1024) maxEntries /= 2;
-    if (!entries) entries = new PTTe[maxEntries];
+    while (!(memory = TableMemory(size_t(maxEntries) * sizeof(PTTe))).data() && maxEntries > 1024)
+        maxEntries /= 2;
+    if (!memory.data()) throw std::bad_alloc();
+    entries = static_cast<PTTe*>(memory.data());  // zero bytes: empty slots
     indexMask = static_cast<uint32_t>(maxEntries - 1);
-    for (int64_t i = 0; i < maxEntries; ++i) entries[i] = emptyEntry;
     dirty = false;
     std::cout << "Allocating  " << static_cast<uint64_t>(maxEntries) * sizeof(PTTe) / 1024
               << " kBytes for pawn hash ... ";
@@ -27,8 +28,6 @@ PHash::PHash(long size) {
     }
 }
 
-PHash::~PHash() { delete[] entries; }
-
 PTTe* PHash::insert(const PTTe& e, unsigned zp1) {
     dirty = true;
     PTTe* s = &entries[zp1 & indexMask];
@@ -38,6 +37,11 @@ PTTe* PHash::insert(const PTTe& e, unsigned zp1) {
 
 PTTe* PHash::lookup(unsigned zp2, int phase, unsigned zp1) {
     PTTe* s = &entries[zp1 & indexMask];
+    if (s->pawnKey == 0 && s->fileFlags == 0) {  // empty
+        if (zp2 != emptyEntry.pawnKey || phase != int(emptyEntry.fileFlags & 3)) return nullptr;
+        *s = emptyEntry;
+        return s;
+    }
     return s->pawnKey == zp2 && int(s->fileFlags & 3) == phase ? s : nullptr;
 }
 
@@ -45,8 +49,7 @@ void PHash::clear() {
     std::cout << "Clearing PHash ... ";
     // The whole slot, not only the key: a pawnless position (key 0) would
     // otherwise read what an earlier configuration left there.
-    if (dirty)
-        for (int64_t i = 0; i < maxEntries; ++i) entries[i] = emptyEntry;
+    if (dirty) memory.zero();
     dirty = false;
     found = notFound = inserts = 0;
     std::cout << "OK." << std::endl;

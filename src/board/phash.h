@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/table_memory.h"
+
 // One pawn-hash entry.
 struct PTTe {
     uint32_t pawnKey = 0;    // zp2 of the position
@@ -15,7 +17,7 @@ class PHash {
   public:
     // Sizes the table from `size` bytes, prints the allocation line, draws the keys.
     explicit PHash(long size);
-    ~PHash();
+    ~PHash() = default;
     PHash(const PHash&) = delete;
     PHash& operator=(const PHash&) = delete;
 
@@ -41,12 +43,15 @@ class PHash {
     int64_t found = 0, notFound = 0, inserts = 0;
     bool dirty = true;  // something may have been stored since the last clear
 
-    // What an empty slot holds. A position without pawns has the key 0, so an
-    // empty slot cannot be told from its entry; empty slots therefore hold the
-    // true entry of a pawnless endgame (every file without pawns, score 0).
+    // What an empty slot answers. A position without pawns has the key 0, so an
+    // empty slot cannot be told from its entry; empty slots therefore answer
+    // with the true entry of a pawnless endgame (every file without pawns,
+    // score 0). They are zero bytes in memory (a pawnless entry never has
+    // fileFlags 0) and take this entry at their first hit.
     static constexpr PTTe emptyEntry{0, 0xFFFF0003u, 0, 0, 0};
 
   private:
+    TableMemory memory;
     static uint32_t keyOf(const uint32_t (&white)[64], const uint32_t (&black)[64],
                           const unsigned char* pieces, const unsigned char* colors);
 };

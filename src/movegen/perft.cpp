@@ -18,15 +18,21 @@ void Perft::perft(int depth, int ply) {
         b.gen(ply, true);
     const MoveStack& list = b.stacks[ply];
     const int n = list.moveCount;
+    // Evasions are legal as generated.
+    if (check && depth == 1) {
+        nodes += n;
+        return;
+    }
+    const U64 pinned = check ? 0 : b.pinnedPieces();
     for (int i = 0; i < n; ++i) {
-        b.makemove(list.moves[i]);
-        // Evasions are legal as generated; other moves are tested once made.
-        if (check || b.positionLegal()) {
-            if (depth == 1)
-                ++nodes;  // the leaf itself, without a call
-            else
-                perft(depth - 1, ply + 1);
+        const Move m = list.moves[i];
+        if (!check && !b.legalOutOfCheck(m, pinned)) continue;
+        if (depth == 1) {
+            ++nodes;  // the last ply is counted, not played
+            continue;
         }
+        b.makemove(m);
+        perft(depth - 1, ply + 1);
         b.takebackmove();
     }
 }

@@ -44,8 +44,13 @@ int Search::quiescence(int ply, int alpha, int beta) {
         swapWithBestScoringMove(ply, i);
         const Move m = st.moves[i];
         if (_piece_val[m.capPiece()] < t && !m.has(Move::PROM)) continue;
-        const int s = b.see(m);
-        if (s < 0 || s < t) continue;
+        // The exchange never loses more than the capturing piece: when that
+        // bound passes already, the exchange value is not needed.
+        const int floor = m.has(Move::PROM) ? -1 : _piece_val[m.capPiece()] - _piece_val[m.piece()];
+        if (floor < 0 || floor < t) {
+            const int s = b.see(m);
+            if (s < 0 || s < t) continue;
+        }
         b.makemove(m);
         if (!b.positionLegal()) {
             b.takebackmove();

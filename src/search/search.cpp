@@ -65,6 +65,19 @@ void Search::resetPV() {
     }
 }
 
+namespace {
+// Whether capture m takes back on the square of the opponent's last move a
+// piece of the value that move took; `back` is that move's distance from
+// the end of the record (1 before m is made, 2 after).
+bool recapturesLast(const Board& b, Move m, int back = 1) {
+    const int prev = b.recordCount() - back;
+    if (prev < 0) return false;
+    const Move last = b.gameRecord[prev].move;
+    return last.has(Move::CAP) && last.to() == m.to() &&
+           _piece_val[last.capPiece()] == _piece_val[m.capPiece()];
+}
+}  // namespace
+
 int Search::try_null(int beta, int depth) const {
     if (!nullMovesOn) return 0;
     const Board& b = *board;
@@ -152,6 +165,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                           : try_null(beta, depth);
         if (R) {
             b.makemove(Move());
+            b.hashTable->prefetch(b.z1);
             int v;
             if (depth - R < 32)
                 v = -quiescence(ply + 1, -beta, -beta + 1);
@@ -221,6 +235,9 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     const int plies = depth / 16;
     const bool lowPrune = !pvNode && !inCheck && evalPrunes;
     const MoveStack& node = b.stacks[ply];
+    // Pinned pieces once per node: the legality of most moves is known
+    // before they are made (in check, the evasions are legal as generated).
+    const U64 pinned = inCheck ? 0 : b.pinnedPieces();
     for (Move m = gen.next(); !m.isNull(); m = gen.next()) {
         const bool quiet = !m.has(Move::CAP | Move::EP_CAP | Move::PROM);
         const bool killer = m == node.killer1 || m == node.killer2 || m == gen.counterMove;
@@ -229,51 +246,46 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         if (Features::is(Features::SEE_PRUNE) && lowPrune && legal > 0 && depth <= 96 &&
             m != hashMove && !killer && b.see(m) < (quiet ? -60 * plies : -100 * plies))
             continue;
-        b.makemove(m);
-        if (!inCheck && !b.positionLegal()) {
-            b.takebackmove();
-            continue;
-        }
+        if (!inCheck && !b.legalOutOfCheck(m, pinned)) continue;
         ++legal;
-        const bool givesCheck = b.inCheck();
+        // Moves that may be dropped are judged before they are made (a check
+        // is never dropped), so that a dropped move costs no make/unmake.
+        const bool late = quiet && lowPrune && legal > 1 && !killer;
+        const bool futile = prune && !m.has(Move::PROM) && _piece_val[m.capPiece()] <= gap;
+        int checks = -1;  // not known yet
+        if (late || futile) {
+            checks = b.givesCheck(m);
+            if (late && !checks) {
+                // Late-move pruning: quiet moves that come this late rarely matter.
+                if (Features::is(Features::LMP) && depth <= 128 && nQuiets >= 3 + plies * plies)
+                    continue;
+                // Futility on the static evaluation.
+                if (Features::is(Features::EVAL_FUTIL) && depth <= 96 &&
+                    staticEval + 90 + 80 * plies <= alpha)
+                    continue;
+            }
+            if (futile && !checks) {
+                // The counters as if the move had been made and looked at.
+                if (m.has(Move::CAP) && recapturesLast(b, m)) ++exchangeExt;
+                if (m.has(Move::PAWN) && rowOf(m.to()) == (mover == WHITE ? 1 : 6)) ++pawnExt;
+                ++futilityPrunes;
+                continue;
+            }
+        }
+        // A check that hangs the checking piece is no reason to look deeper.
+        const bool givesCheck = checks >= 0 ? checks != 0 : b.givesCheck(m);
+        const bool safe = !Features::is(Features::SAFE_CHECK) || !givesCheck || b.see(m) >= 0;
+        b.makemove(m);
+        b.hashTable->prefetch(b.z1);
         int ext = 0;
-        if (givesCheck) {
-            bool safe = true;
-            if (Features::is(Features::SAFE_CHECK)) {
-                // A check that hangs the checking piece is no reason to look deeper.
-                b.takebackmove();
-                safe = b.see(m) >= 0;
-                b.makemove(m);
-            }
-            if (safe) {
-                ext = 16;
-                ++checkExt;
-            }
+        if (givesCheck && safe) {
+            ext = 16;
+            ++checkExt;
         }
-        if (quiet && !givesCheck && lowPrune && legal > 1 && !killer) {
-            // Late-move pruning: quiet moves that come this late rarely matter.
-            if (Features::is(Features::LMP) && depth <= 128 && nQuiets >= 3 + plies * plies) {
-                b.takebackmove();
-                continue;
-            }
-            // Futility on the static evaluation.
-            if (Features::is(Features::EVAL_FUTIL) && depth <= 96 &&
-                staticEval + 90 + 80 * plies <= alpha) {
-                b.takebackmove();
-                continue;
-            }
-        }
-        if (m.has(Move::CAP)) {
-            // The opponent's last move, counted within this game's record.
-            const int prev = b.recordCount() - 2;
-            if (prev >= 0) {
-                const Move last = b.gameRecord[prev].move;
-                if (last.has(Move::CAP) && last.to() == m.to() &&
-                    _piece_val[last.capPiece()] == _piece_val[m.capPiece()]) {
-                    ext += 4;
-                    ++exchangeExt;
-                }
-            }
+        // The opponent's last move is the one before m in this game's record.
+        if (m.has(Move::CAP) && recapturesLast(b, m, 2)) {
+            ext += 4;
+            ++exchangeExt;
         }
         if (m.has(Move::PAWN)) {
             const int row = rowOf(m.to());
@@ -287,11 +299,6 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 ext += 3;
                 if ((mover == WHITE ? b.whitePieceSet : b.blackPieceSet) < 4) ext += 1;
             }
-        }
-        if (prune && !givesCheck && !m.has(Move::PROM) && _piece_val[m.capPiece()] <= gap) {
-            ++futilityPrunes;
-            b.takebackmove();
-            continue;
         }
         ext += x;
         if (ply > 80) ext = 0;
