@@ -58,7 +58,7 @@ rm zelk.ini
 uci_scores() {
     (printf '%s\n' uci "$@" "position fen $F2" "go depth 7"; sleep 2; echo quit) |
         timeout 20 "$ZELK" -uci >out 2>err
-    grep -o "depth [0-9]* score cp -\?[0-9]*\|^bestmove [a-h1-8]*" out | uniq >got
+    sed -E 's/ seldepth [0-9]+//' out | grep -o "depth [0-9]* score cp -\?[0-9]*\|^bestmove [a-h1-8]*" | uniq >got
 }
 uci_scores "setoption name Classic value maybe" "setoption name Classic value true"
 diff -q "$DATA/classic_uci.txt" got >/dev/null || {

@@ -17,10 +17,13 @@ cp zelk.log uci.log
 c=$(console_line console.out 5)
 # The engine's own search, not the pondering after its move.
 x=$(sed '/^move /q' xboard.out | grep -E '^5 -?[0-9]+ [0-9]+ [0-9]+ ' | tail -1 | cut -d' ' -f4)
-u=$(grep '^info depth 5 ' uci.out | tail -1 | sed 's/.* nodes \([0-9]*\) .*/\1/')
 cn=$(echo "$c" | awk '{ print $2 }')
-[ -n "$cn" ] && [ "$cn" = "$x" ] && [ "$cn" = "$u" ] ||
-    fail "depth-5 nodes: console '$cn', XBoard '$x', UCI '$u'"
+[ -n "$cn" ] && [ "$cn" = "$x" ] || fail "depth-5 nodes: console '$cn', XBoard '$x'"
+# UCI counts every node, the quiescence's too: at the last depth, the statistics' total.
+u=$(grep '^info depth 5 ' uci.out | tail -1 | sed 's/.* nodes \([0-9]*\) .*/\1/')
+ut=$(sed -n 's/^Nodes [. ]*= \([0-9]*\) .*/\1/p' uci.log | tail -1)
+[ -n "$u" ] && [ "$u" = "$ut" ] && [ "$u" -gt "$cn" ] ||
+    fail "depth-5 UCI nodes '$u', the log's total '$ut', full-width '$cn'"
 # The UCI log keeps the console's own line: the same PV in SAN.
 [ "$(console_line uci.log 5)" = "$c" ] || fail "depth-5 line: console '$c', UCI log '$(console_line uci.log 5)'"
 grep -qx 'bestmove e1g1 ponder f8c5' uci.out || fail "UCI best move: $(grep bestmove uci.out)"
