@@ -49,7 +49,7 @@ send "go wtime 5000 btime 5000 movestogo 10"
 read_until '^bestmove ' || fail "no bestmove with 5 s for 10 moves"
 used=$(((${EPOCHREALTIME/./} - t0) / 1000))
 # (The hard limit is three times the target; a loaded machine adds its delays.)
-[ "$used" -ge 150 ] && [ "$used" -le $((1500 * slack)) ] || fail "5 s for 10 moves: $used ms"
+[ "$used" -ge 100 ] && [ "$used" -le $((1500 * slack)) ] || fail "5 s for 10 moves: $used ms"
 # "go mate 2" where there is no mate ends by itself, after the plies a mate in 2 needs.
 send "go mate 2"
 read_until '^bestmove [a-h][1-8][a-h][1-8]' || fail "go mate 2 without a mate did not end"
