@@ -34,7 +34,7 @@ class Features {
     static constexpr Info table[COUNT] = {
         {'l', "Late-move reduct.", true},  {'u', "Adaptive nullmove", true},
         {'r', "Reverse futility", false},  {'a', "Eval futility", false},
-        {'p', "Late-move pruning", true},  {'s', "SEE pruning", true},
+        {'p', "Late-move pruning", true},  {'s', "SEE pruning", false},
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
         {'q', "QS check evasions", true},  {'i', "Internal iter.red.", true},
         {'v', "King attack+mobil.", true}, {'t', "Time management", true},
