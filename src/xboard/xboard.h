@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ class XBoardInterface {
     void builtCmdTable();
     // Step 7 of the loop: the engine's own move, then pondering.
     void engineMove();
-    std::vector<XBoardCommand*> owned;
+    std::vector<std::unique_ptr<XBoardCommand>> owned;
     // A line read while deciding whether to send the engine's move.
     std::string pending;
     bool hasPending = false;
