@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/hash.h"
 #include "controller/controller.h"
 #include "core/options.h"
 #include "fuzz_util.h"
@@ -28,6 +29,14 @@ void boundSearches() {
     ctl.movesLeft = 40;
 }
 
+// The table size is the front end's to choose; here it stays within the fuzzer's memory.
+std::string bounded(const std::string& line) {
+    if (line.rfind("memory", 0) == 0) return "memory 1";
+    if (line.rfind("option", 0) == 0 && line.find("Hash") != std::string::npos)
+        return "option Hash=1";
+    return line;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -44,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xb.reset();
     xb.console("new");
     boundSearches();
+    const int64_t hashSize = opts->hashSize;
     fuzz::forEachLine(input, maxLines, maxLineLength, [&](const std::string& line) {
-        const bool goesOn = xb.processLine(line);
+        const bool goesOn = xb.processLine(bounded(line));
         fuzz::checkBoard(input);
         const int s = xb.state;
         if (s != XBoardInterface::STATE_WAITING && s != XBoardInterface::STATE_PLAYING &&
@@ -55,5 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (goesOn) boundSearches();
         return goesOn;
     });
+    // A larger table would slow every later input down.
+    if (opts->hashSize != hashSize) {
+        opts->hashSize = hashSize;
+        Board::board.hashTable->resize(long(hashSize));
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <utility>
 
 #include "board/board.h"
 #include "board/hash.h"
@@ -37,7 +38,10 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
     for (MoveStack& s : b.stacks) s.killer1 = s.killer2 = Move();
-    const int depthLimit = std::min(maxDepth, 50);
+    const int depthLimit = std::min({maxDepth, 50, depthCap});
+    selDepth = 0;
+    rootMoveNumber = 0;
+    rootMove = Move();
 
     bool ponderPlayed = false;
     if (ponder) {
@@ -91,6 +95,11 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
     // Whatever interrupts the search, the best move is a legal move of this
     // position: the previous best move when it still is one, else the first.
     const Move fallback = firstLegalRootMove();
+    rootMoveTotal = countLegalRootMoves();
+    const int otherLines = std::min(multiPv, std::min(rootMoveTotal, int(MAX_MULTIPV))) - 1;
+    pvSlot = 0;
+    excludedCount = 0;
+    for (int k = 0; k < MAX_MULTIPV; ++k) lines[k].valid = false;
     if (fallback.isNull()) {
         pv[0][0] = {Move(), PV_END};
         pvLength[0] = 0;
@@ -141,6 +150,20 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
         }
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
+        if (otherLines > 0) {
+            // The best line is complete: the next best ones follow, then all are reported.
+            last = s;
+            storeLine(0, s);
+            searchOtherLines(otherLines + 1, epdMoves, solvedTime, bestMoveList, start);
+            restoreLine(0);
+            if (stop) break;
+            s = last = lines[0].score;
+            rootAlpha = s - 45;
+            rootBeta = s + 45;
+            ++iterDepth;
+            if (iterDepth <= maxDepth && !continueDeepening(s, failedLow)) break;
+            continue;
+        }
         if (s > TT_MATE_BOUND && MATE - s < iterDepth) {
             dump_pc_san(iterDepth, s, true, false, false);
             last = s;
@@ -180,6 +203,70 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
     }
     updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
     return last;
+}
+
+void Search::storeLine(int slot, int score) {
+    StoredLine& l = lines[slot];
+    l.score = score;
+    l.valid = true;
+    l.length = pvLength[0];
+    for (int i = 0; i < MAX_PLY; ++i) {
+        l.row[i] = pv[0][i];
+        if (pv[0][i].source == PV_END) break;
+    }
+}
+
+void Search::restoreLine(int slot) {
+    const StoredLine& l = lines[slot];
+    pvLength[0] = l.length;
+    for (int i = 0; i < MAX_PLY; ++i) {
+        pv[0][i] = l.row[i];
+        if (l.row[i].source == PV_END) break;
+    }
+}
+
+void Search::searchOtherLines(int count, const std::vector<Move>* epdMoves, long& solvedTime,
+                              bool bestMoveList, int64_t start) {
+    const int alpha0 = rootAlpha, beta0 = rootBeta;
+    for (int k = 1; k < count && !stop; ++k) {
+        excludedCount = k;
+        excluded[k - 1] = lines[k - 1].row[0].move;
+        pvSlot = k;
+        const bool known = lines[k].valid && !isExcluded(lines[k].row[0].move);
+        // The line's move of the last iteration goes first.
+        if (known) restoreLine(k);
+        rootAlpha = known ? lines[k].score - 45 : -MATE;
+        rootBeta = known ? lines[k].score + 45 : MATE;
+        int s =
+            rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
+        if (stop) break;
+        if (s <= rootAlpha || s >= rootBeta) {
+            dump_pc_san(iterDepth, s, false, s <= rootAlpha, s >= rootBeta);
+            rootAlpha = -MATE;
+            rootBeta = MATE;
+            s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
+                           start);
+            if (stop) break;
+        }
+        storeLine(k, s);
+    }
+    excludedCount = 0;
+    if (!stop) {
+        // Separate searches need not agree to the centipawn: the lines go out best
+        // first, and the best of them is the move.
+        for (int k = 1; k < count; ++k)
+            for (int j = k; j > 0 && lines[j].score > lines[j - 1].score; --j)
+                std::swap(lines[j], lines[j - 1]);
+        for (int k = 0; k < count; ++k) {
+            pvSlot = k;
+            restoreLine(k);
+            dump_pc_san(iterDepth, lines[k].score, true, false, false);
+        }
+    }
+    // A line cut short keeps its last complete result.
+    pvSlot = 0;
+    rootAlpha = alpha0;
+    rootBeta = beta0;
 }
 
 bool Search::continueDeepening(int score, bool failedLow) {

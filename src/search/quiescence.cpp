@@ -23,6 +23,7 @@ void Search::calc_move_score_caps(int ply) {
 int Search::quiescence(int ply, int alpha, int beta) {
     Board& b = *board;
     ++qnodes;
+    if (ply > selDepth) selDepth = ply;
     pvLength[ply] = 0;
     if (mustStop()) {
         stop = true;

@@ -24,6 +24,21 @@ bool Search::playIfLegal(Move m) {
     return true;
 }
 
+int Search::countLegalRootMoves() {
+    Board& b = *board;
+    MoveStack saved = b.stacks[0];
+    b.gen(0, true);
+    int count = 0;
+    const int mover = b.sideToMove;
+    for (int i = 0; i < b.stacks[0].moveCount; ++i) {
+        b.makemove(b.stacks[0].moves[i]);
+        if (!b.kingAttacked(mover)) ++count;
+        b.takebackmove();
+    }
+    b.stacks[0] = saved;
+    return count;
+}
+
 Move Search::firstLegalRootMove() {
     Board& b = *board;
     MoveStack saved = b.stacks[0];
@@ -74,6 +89,7 @@ int Search::rootSearch(int alpha, int beta, int depth, const std::vector<Move>* 
             std::swap(perm[i], perm[sel]);
         }
         const Move m = list.moves[i];
+        if (excludedCount > 0 && isExcluded(m)) continue;
         const int64_t startNodes = nodes;
         b.makemove(m);
         if (!b.positionLegal()) {
@@ -81,6 +97,9 @@ int Search::rootSearch(int alpha, int beta, int depth, const std::vector<Move>* 
             continue;
         }
         ++nodes;
+        rootMove = m;
+        rootMoveNumber = legal + 1;
+        if (listener) listener->rootMove(m, rootMoveNumber);
         const bool givesCheck = b.inCheck();
         int e = 0;
         if (givesCheck) {

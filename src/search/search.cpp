@@ -13,7 +13,10 @@
 #include "search/search_util.h"
 #include "search/ttcontract.h"
 
-Search::Search(Board* b) : board(b), pv(std::make_unique<PVEntry[][MAX_PLY]>(MAX_PLY)) {
+Search::Search(Board* b)
+    : board(b),
+      pv(std::make_unique<PVEntry[][MAX_PLY]>(MAX_PLY)),
+      lines(std::make_unique<StoredLine[]>(MAX_MULTIPV)) {
     for (int d = 1; d < 64; ++d)
         for (int n = 1; n < 64; ++n)
             lmrTable[d][n] = int(16.0 * (0.5 + std::log(double(d)) * std::log(double(n)) / 2.25));

@@ -23,6 +23,8 @@ class SearchListener {
     // A thinking line, at the moments of the console lines: the checked PV.
     virtual void thinking(int depth, int score, bool failLow, bool failHigh, const Move* pv,
                           int length) = 0;
+    // The root is about to search its number-th legal move (1-based).
+    virtual void rootMove(Move, int) {}
 };
 
 // The search: negascout with quiescence below an iteratively deepened root.
@@ -45,6 +47,8 @@ class Search {
     // entries); less when the game record has less room left (plyLimit).
     // Nodes this deep return their evaluation.
     static constexpr int MAX_SEARCH_PLY = MAX_PLY / 2 - 16;
+    // Most root lines a multi-PV search reports.
+    static constexpr int MAX_MULTIPV = 64;
 
     // ---- entry ----
     // Searches the board's position for at most timeMs; leaves the best move in
@@ -133,8 +137,25 @@ class Search {
     int64_t nodeLimit = INT64_MAX;
     // Clock, input and node limit, checked at every node (the clock every nodeMask + 1).
     bool mustStop() {
-        return (((nodes + qnodes) & nodeMask) == 0 && time_up()) || nodes >= nodeLimit;
+        return (((nodes + qnodes) & nodeMask) == 0 && time_up()) || nodes + qnodes >= nodeLimit;
     }
+    // Deepest iteration any search may start (the XBoard "sd"); the callers' own limits also hold.
+    int depthCap = 500;
+    // Deepest ply reached by this search (quiescence included).
+    int selDepth = 0;
+    // The root move now searched, its number among the legal root moves searched
+    // at this iteration (1-based), and the count of the root's legal moves.
+    Move rootMove;
+    int rootMoveNumber = 0, rootMoveTotal = 0;
+    // Root lines to report: 1 is the plain search; more search the best line,
+    // then the best line without the moves of the lines before it, and so on.
+    int multiPv = 1;
+    // The line now searched (0-based) and the root moves it leaves out.
+    int pvSlot = 0;
+    int excludedCount = 0;
+    Move excluded[MAX_MULTIPV];
+    // Permille of the transposition table's slots in use (from its first thousand).
+    int hashPermille() const;
 
   private:
     // Copies row ply + 1 behind move m into row ply. Every entry outside row 0
@@ -144,4 +165,24 @@ class Search {
     bool playIfLegal(Move m);
     // A legal move of the root position (the first generated), or the null move.
     Move firstLegalRootMove();
+    // The number of legal moves of the root position.
+    int countLegalRootMoves();
+    // The other lines of a multi-PV iteration, after the best one scored `best`.
+    void searchOtherLines(int lines, const std::vector<Move>* epdMoves, long& solvedTime,
+                          bool bestMoveList, int64_t start);
+    bool isExcluded(Move m) const {
+        for (int i = 0; i < excludedCount; ++i)
+            if (excluded[i].sameAs(m)) return true;
+        return false;
+    }
+    // The stored lines of a multi-PV search: score, and the PV row as it was.
+    struct StoredLine {
+        int score = 0;
+        int length = 0;
+        bool valid = false;
+        PVEntry row[MAX_PLY];
+    };
+    std::unique_ptr<StoredLine[]> lines;  // MAX_MULTIPV of them, on the heap
+    void storeLine(int slot, int score);
+    void restoreLine(int slot);
 };

@@ -14,6 +14,27 @@
 #include "search/search.h"
 #include "search/ttcontract.h"
 
+namespace {
+
+// XBoard's score: centipawns, 100000 + N for a mate in N moves, -100000 - N when mated in N.
+int xboardScore(int score) {
+    if (score > 99900) return 100000 + (Search::MATE - score + 1) / 2;
+    if (score < -99900) return -100000 - (Search::MATE + score + 1) / 2;
+    return score;
+}
+
+}  // namespace
+
+int Search::hashPermille() const {
+    const Hash& h = *board->hashTable;
+    const int64_t n = std::min<int64_t>(1000, h.maxEntries);
+    if (n <= 0) return 0;
+    int64_t used = 0;
+    for (int64_t i = 0; i < n; ++i)
+        if (h.entries[i].bound() != TT_NONE) ++used;
+    return int(used * 1000 / n);
+}
+
 void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, bool failHigh) {
     Board& b = *board;
     const double t = double(monotonic_ms() - startTime) / 1000.0;
@@ -23,7 +44,9 @@ void Search::dump_pc_san(int depth, int score, bool completed, bool failLow, boo
     std::ostream* os =
         !xboard ? static_cast<std::ostream*>(&out) : (out.toFile() ? &out.logFile : nullptr);
 
-    if (toStdout) std::cout << depth << " " << score << " " << long(100 * t) << " " << nodes << " ";
+    if (toStdout)
+        std::cout << depth << " " << xboardScore(score) << " " << long(100 * t) << " " << nodes
+                  << " ";
     if (os) {
         const char mark = completed ? '.' : failHigh ? '+' : failLow ? '-' : ' ';
         *os << std::setw(2) << depth << mark << std::fixed << std::setprecision(2) << std::setw(7)

@@ -55,6 +55,8 @@ class UCIInterface : public SearchListener {
     // An "info" line for a thinking line of the search.
     void thinking(int depth, int score, bool failLow, bool failHigh, const Move* pv,
                   int length) override;
+    // "currmove" once the search has run a second.
+    void rootMove(Move m, int number) override;
 
     // ---- position ----
     // Sets up "startpos|fen <FEN> [moves ...]"; false (with the last good
@@ -74,6 +76,7 @@ class UCIInterface : public SearchListener {
     // Opens bookFile for OwnBook; false with a message when it cannot.
     bool openBook(std::string& error);
     int hashMB = 0;
+    int multiPv = 1;  // root lines reported by each search
     bool ownBook = false;
     std::string bookFile;
 

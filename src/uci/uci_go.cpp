@@ -118,6 +118,7 @@ void UCIInterface::runSearch(const GoParams& p, const TimeManager::Plan& plan,
         send(std::string("info depth 0 score ") + (ctl.board->inCheck() ? "mate 0" : "cp 0"));
     } else {
         search->listener = this;
+        search->multiPv = multiPv;
         search->nodeLimit = p.nodes > 0 ? p.nodes : INT64_MAX;
         int reached = 0;
         long solved = 0;
@@ -126,6 +127,7 @@ void UCIInterface::runSearch(const GoParams& p, const TimeManager::Plan& plan,
         const long timeMs = long(waiting ? UNLIMITED_MS : plan.hardMs);
         search->go(timeMs, reached, false, p.depthLimit(), nullptr, solved, false);
         search->listener = nullptr;
+        search->multiPv = 1;
         search->nodeLimit = INT64_MAX;
         ctl.board->gen(0, true);
     }
@@ -144,7 +146,7 @@ void UCIInterface::reportSearch(const std::vector<Move>& legal) {
     if (!legal.empty()) {
         const Search* search = Controller::controller.search;
         const int64_t ms = std::max<int64_t>(monotonic_ms() - search->startTime, 1);
-        const int64_t all = search->nodes;
+        const int64_t all = search->nodes + search->qnodes;
         send("info nodes " + std::to_string(all) + " time " + std::to_string(ms) + " nps " +
              std::to_string(all * 1000 / ms));
     }
@@ -200,16 +202,27 @@ void UCIInterface::thinking(int depth, int score, bool failLow, bool failHigh, c
                             int length) {
     const Search* search = Controller::controller.search;
     const int64_t ms = std::max<int64_t>(monotonic_ms() - search->startTime, 1);
-    // Full-width nodes, as the console and XBoard lines count them.
-    const int64_t all = search->nodes;
-    std::string line = "info depth " + std::to_string(depth) + " score " + scoreText(score);
+    // Every node searched, the quiescence's included.
+    const int64_t all = search->nodes + search->qnodes;
+    std::string line = "info depth " + std::to_string(depth) + " seldepth " +
+                       std::to_string(std::max(depth, search->selDepth));
+    if (search->multiPv > 1) line += " multipv " + std::to_string(search->pvSlot + 1);
+    line += " score " + scoreText(score);
     if (failHigh) line += " lowerbound";
     if (failLow) line += " upperbound";
-    line += " nodes " + std::to_string(all) + " nps " + std::to_string(all * 1000 / ms) + " time " +
-            std::to_string(ms);
+    line += " nodes " + std::to_string(all) + " nps " + std::to_string(all * 1000 / ms) +
+            " hashfull " + std::to_string(search->hashPermille()) + " time " + std::to_string(ms);
     if (length > 0) line += " pv";
     for (int i = 0; i < length; ++i) line += " " + pv[i].toString();
     send(line);
+}
+
+void UCIInterface::rootMove(Move m, int number) {
+    const Search* search = Controller::controller.search;
+    // GUIs show the move in progress; in short searches it would only flood them.
+    if (monotonic_ms() - search->startTime < 1000) return;
+    send("info depth " + std::to_string(search->iterDepth) + " currmove " + m.toString() +
+         " currmovenumber " + std::to_string(number));
 }
 
 void UCIInterface::inputEnded() {

@@ -8,6 +8,7 @@
 #include "controller/controller.h"
 #include "core/options.h"
 #include "core/tools.h"
+#include "search/search.h"
 #include "uci/uci.h"
 
 namespace {
@@ -71,6 +72,8 @@ void UCIInterface::printOptions() const {
     send("option name BookFile type string default " + bookFile);
     send(std::string("option name Classic type check default ") +
          (Features::classic() ? "true" : "false"));
+    send("option name MultiPV type spin default 1 min 1 max " +
+         std::to_string(Search::MAX_MULTIPV));
     send("option name Clear Hash type button");
     send("option name Move Overhead type spin default " + std::to_string(opts->moveOverhead) +
          " min 0 max " + std::to_string(GlobalGameOptions::maxMoveOverhead));
@@ -104,6 +107,15 @@ bool UCIInterface::setOption(const std::string& arg, std::string& error) {
         else if (built != mb)
             error = "Hash: a table of " + std::to_string(built) + " MB (a power of two up to " +
                     std::to_string(mb) + " MB)";
+        return true;
+    }
+    if (key == "multipv") {
+        const int n = StringTools::toInt(value);
+        if (value.empty() || n < 1 || n > Search::MAX_MULTIPV) {
+            error = "MultiPV: expected 1 to " + std::to_string(Search::MAX_MULTIPV);
+            return false;
+        }
+        multiPv = n;
         return true;
     }
     if (key == "clear hash") {

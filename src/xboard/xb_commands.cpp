@@ -33,6 +33,7 @@ void XB::XB_usermove::execute(const char* arg) {
 
 void XB::XB_new::execute(const char*) {
     owner->console("new");
+    Controller::controller.search->depthCap = 500;  // "sd" holds for one game
     owner->state = owner->state == STATE_ANALYZE ? STATE_ANALYZE : STATE_NEW_GAME;
     owner->engineColour = BLACK;
 }
@@ -44,9 +45,7 @@ void XB::XB_playother::execute(const char*) {
     owner->state = STATE_PLAYING;
 }
 
-void XB::XB_protover::execute(const char*) {
-    out << "feature playother=1 sigint=0 time=1 setboard=1 analyze=1 done=1" << std::endl;
-}
+void XB::XB_protover::execute(const char*) { owner->sendFeatures(); }
 
 void XB::XB_white::execute(const char*) {
     if (sideToMove() == BLACK) owner->console("dd S");

@@ -1,5 +1,6 @@
 #include "xboard/xboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
@@ -9,42 +10,9 @@
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
+#include "xboard/log_only.h"
 
 namespace {
-
-// Swallows what it is given (the log when logging is off).
-class NullBuf : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c == EOF ? 0 : c; }
-};
-NullBuf nullBuf;
-
-// While the controller runs a line for the front end, its console replies go
-// to the log only and its plain status prints nowhere: after the feature line
-// the front end must read nothing but protocol and thinking lines. A search
-// keeps standard output for its thinking lines.
-class LogOnly {
-  public:
-    explicit LogOnly(bool thinking)
-        : saved(out.rdbuf(out.toFile() ? static_cast<std::streambuf*>(out.logFile.rdbuf())
-                                       : &nullBuf)),
-          savedCout(thinking ? nullptr : std::cout.rdbuf(&nullBuf)) {}
-    ~LogOnly() {
-        out.flush();
-        out.rdbuf(saved);
-        out.clear();
-        if (savedCout) {
-            std::cout.rdbuf(savedCout);
-            std::cout.clear();
-        }
-    }
-    LogOnly(const LogOnly&) = delete;
-    LogOnly& operator=(const LogOnly&) = delete;
-
-  private:
-    std::streambuf* saved;
-    std::streambuf* savedCout;
-};
 
 // Runs a console line under `mute`; false (and the reason) when it is refused.
 bool runLine(const std::string& line, bool thinking, std::string* error) {
@@ -88,13 +56,16 @@ XBoardInterface::XBoardInterface() {
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     builtCmdTable();
     reset();
+    bookFile = GlobalGameOptions::getHandle()->standardBookName;
 }
 
 void XBoardInterface::reset() {
     state = STATE_FORCE;
     engineColour = BLACK;
-    pending.clear();
-    hasPending = inputEnded = false;
+    queued.clear();
+    inputGone = false;
+    searchKind = 0;
+    Controller::controller.search->depthCap = 500;
 }
 
 XBoardInterface::~XBoardInterface() = default;
@@ -131,6 +102,14 @@ void XBoardInterface::builtCmdTable() {
     add(new XB_exit(this, "exit"));
     // Retract Move in the front end: two plies back.
     add(new XB_remove(this, "remove"));
+    add(new XB_ping(this, "ping"));
+    add(new XB_memory(this, "memory"));
+    add(new XB_sd(this, "sd"));
+    add(new XB_movenow(this, "?"));
+    add(new XB_nps(this, "nps"));
+    add(new XB_egtpath(this, "egtpath"));
+    add(new XB_option(this, "option"));
+    add(new XB_stat(this, "."));
 }
 
 bool XBoardInterface::isMove(std::string line) {
@@ -151,7 +130,14 @@ bool XBoardInterface::console(const std::string& line, std::string* error) {
     return runLine(line, false, error);
 }
 
-void XBoardInterface::think(const char* line) { runLine(line, true, nullptr); }
+void XBoardInterface::think(const char* line) {
+    Search* search = Controller::controller.search;
+    searchKind = line[0];
+    search->listener = this;
+    runLine(line, true, nullptr);
+    search->listener = nullptr;
+    searchKind = 0;
+}
 
 void XBoardInterface::takeBack(int plies) {
     for (int i = 0; i < plies; ++i) console("undo");
@@ -176,10 +162,10 @@ void XBoardInterface::checkStatus() {
 void XBoardInterface::run() {
     std::string line;
     for (;;) {
-        if (hasPending) {
-            line.swap(pending);
-            hasPending = false;
-        } else if (inputEnded || !readLine(line)) {
+        if (!queued.empty()) {
+            line = queued.front();
+            queued.pop_front();
+        } else if (inputGone || !readLine(line)) {
             return;  // the front end has gone: nothing more will come
         }
         if (!processLine(line)) return;
@@ -220,27 +206,27 @@ void XBoardInterface::engineMove() {
         state = STATE_FORCE;
         return;
     }
-    // A line that came during the search is read now: if the front end has
+    // Lines that came during the search are read now: if the front end has
     // left this position, the move is taken back and never sent.
-    if (userInput()) {
-        if (readLine(pending)) {
-            hasPending = true;
-            if (leavesPosition(pending)) {
-                takeBack(1);
-                ctl.clock = clock;
-                ctl.movesLeft = movesLeft;
-                ctl.resignCount = resignCount;
-                state = STATE_FORCE;
-                return;
-            }
-        } else {
-            inputEnded = true;
-        }
+    while (!inputGone && userInput()) {
+        std::string line;
+        if (readLine(line))
+            queued.push_back(line);
+        else
+            inputGone = true;
+    }
+    if (std::any_of(queued.begin(), queued.end(), leavesPosition)) {
+        takeBack(1);
+        ctl.clock = clock;
+        ctl.movesLeft = movesLeft;
+        ctl.resignCount = resignCount;
+        state = STATE_FORCE;
+        return;
     }
     out << "move " << lastMove().toString() << std::endl;
     state = STATE_WAITING;
     checkStatus();
-    if (state == STATE_WAITING && GlobalGameOptions::getHandle()->ponder && !hasPending &&
-        !inputEnded)
+    if (state == STATE_WAITING && GlobalGameOptions::getHandle()->ponder && queued.empty() &&
+        !inputGone)
         think("ponder");
 }

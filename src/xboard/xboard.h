@@ -1,13 +1,18 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "search/search.h"
+
 // The XBoard/WinBoard front end: a state machine that turns protocol lines into
 // console lines for the controller and decides when the engine moves, ponders
-// or analyses.
-class XBoardInterface {
+// or analyses. While the engine searches it reads the front end's lines itself:
+// "." and a "ping" while pondering or analysing are answered at once, any other
+// line ends the search and waits for the loop.
+class XBoardInterface : public SearchListener {
   public:
     static XBoardInterface snglInstance;
 
@@ -26,7 +31,7 @@ class XBoardInterface {
     };
 
     XBoardInterface();
-    ~XBoardInterface();
+    ~XBoardInterface() override;
     XBoardInterface(const XBoardInterface&) = delete;
     XBoardInterface& operator=(const XBoardInterface&) = delete;
 
@@ -55,19 +60,42 @@ class XBoardInterface {
     // Takes back `plies` moves, so that a finished game is live again.
     void takeBack(int plies);
 
+    // ---- protocol version 2 ----
+    // The feature lines that answer "protover".
+    void sendFeatures() const;
+    // A protocol line written by a command, also while a search runs.
+    void send(const std::string& line) const;
+    // The "stat01" line of the running (or last) analysis.
+    void sendStat() const;
+    // Applies "NAME=VALUE" of the option command; false with the reason.
+    bool setOption(const std::string& arg, std::string& error);
+    // Sizes the transposition table to mb megabytes (capped like the UCI Hash).
+    void resizeHash(int mb);
+    // The largest table size offered, in megabytes.
+    static int maxHashMB();
+
+    // ---- while a search runs ----
+    bool lineDuringSearch(const std::string& line) override;
+    void inputEnded() override;
+    void thinking(int, int, bool, bool, const Move*, int) override {}
+
     std::map<std::string, XBoardCommand*> commands;
     int state = STATE_FORCE;
     int engineColour = 1;  // BLACK
+    // What the running search is for: 's' the engine's move, 'a' analysis, 'p' pondering.
+    char searchKind = 0;
+    std::string bookFile;  // the OwnBook/BookFile options
+    bool ownBook = false;
 
   private:
     void builtCmdTable();
     // Step 7 of the loop: the engine's own move, then pondering.
     void engineMove();
     std::vector<std::unique_ptr<XBoardCommand>> owned;
-    // A line read while deciding whether to send the engine's move.
-    std::string pending;
-    bool hasPending = false;
-    bool inputEnded = false;
+    // Lines read during a search or while deciding whether to send the engine's
+    // move; the loop runs them first.
+    std::deque<std::string> queued;
+    bool inputGone = false;
 
   public:
 #define ZELK_XB_COMMAND(Name)                   \
@@ -102,5 +130,13 @@ class XBoardInterface {
     ZELK_XB_COMMAND(XB_hint)
     ZELK_XB_COMMAND(XB_exit)
     ZELK_XB_COMMAND(XB_remove)
+    ZELK_XB_COMMAND(XB_ping)
+    ZELK_XB_COMMAND(XB_memory)
+    ZELK_XB_COMMAND(XB_sd)
+    ZELK_XB_COMMAND(XB_movenow)
+    ZELK_XB_COMMAND(XB_nps)
+    ZELK_XB_COMMAND(XB_egtpath)
+    ZELK_XB_COMMAND(XB_option)
+    ZELK_XB_COMMAND(XB_stat)
 #undef ZELK_XB_COMMAND
 };

@@ -59,6 +59,18 @@ run "PGN games.pgn" "PGNscan games.pgn" quit
 expect_line "TOTAL GAMES READ: 6"
 rmdir error.log
 
+# kedb.kpk goes through a temporary file named after the process: a folder of
+# that name (the shell's pid, which exec hands to the engine) blocks both writes,
+# the one at start-up and create_kedb's.
+mkdir kpk && cd kpk || exit 1
+printf 'create_kedb\nquit\n' | timeout 180 sh -c "mkdir kedb.kpk.\$\$.tmp; exec $ZELK" >out 2>err
+sed 's/^\(ZELK> \)*//' out >norm
+expect_line "#kedb.kpk missing: KPK database built, kept in memory only"
+expect_line "Couldn't open kedb.kpk"
+no_line "Writing data ... OK"
+[ -e kedb.kpk ] && fail "kedb.kpk written"
+cd .. || exit 1
+
 # zelk.log: a folder at start-up, a full disk while running; standard error
 # says so, standard output stays the protocol's.
 rm -f zelk.log

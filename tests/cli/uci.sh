@@ -20,6 +20,7 @@ HANDSHAKE=("id name Zelk 0.19" "id author the Zelk developers"
     "option name OwnBook type check default false"
     "option name BookFile type string default std_open.bin"
     "option name Classic type check default false"
+    "option name MultiPV type spin default 1 min 1 max 64"
     "option name Clear Hash type button"
     "option name Move Overhead type spin default 20 min 0 max 5000" uciok)
 # The Hash maximum depends on the machine's memory.

@@ -6,7 +6,8 @@
 console_line() { grep -E "^ ?$2\. " "$1" | tail -1 | awk '{ $2 = ""; $3 = ""; print }'; }
 
 # A middle-game position at depth 5: console and XBoard search on a clock and pass
-# depth 5; UCI stops there.
+# depth 5; UCI stops there. The classic engine, whose moves are known.
+printf '[Search]\nClassic = true\n' >zelk.ini
 P="r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
 (printf '%s\n' "sb $P" "st 1" go; sleep 1.6; echo quit) | timeout 20 "$ZELK" >console.out 2>&1
 (printf '%s\n' "protover 2" force "setboard $P" "st 1" go; sleep 1.6; echo quit) |
@@ -17,10 +18,13 @@ cp zelk.log uci.log
 c=$(console_line console.out 5)
 # The engine's own search, not the pondering after its move.
 x=$(sed '/^move /q' xboard.out | grep -E '^5 -?[0-9]+ [0-9]+ [0-9]+ ' | tail -1 | cut -d' ' -f4)
-u=$(grep '^info depth 5 ' uci.out | tail -1 | sed 's/.* nodes \([0-9]*\) .*/\1/')
 cn=$(echo "$c" | awk '{ print $2 }')
-[ -n "$cn" ] && [ "$cn" = "$x" ] && [ "$cn" = "$u" ] ||
-    fail "depth-5 nodes: console '$cn', XBoard '$x', UCI '$u'"
+[ -n "$cn" ] && [ "$cn" = "$x" ] || fail "depth-5 nodes: console '$cn', XBoard '$x'"
+# UCI counts every node, the quiescence's too: at the last depth, the statistics' total.
+u=$(grep '^info depth 5 ' uci.out | tail -1 | sed 's/.* nodes \([0-9]*\) .*/\1/')
+ut=$(sed -n 's/^Nodes [. ]*= \([0-9]*\) .*/\1/p' uci.log | tail -1)
+[ -n "$u" ] && [ "$u" = "$ut" ] && [ "$u" -gt "$cn" ] ||
+    fail "depth-5 UCI nodes '$u', the log's total '$ut', full-width '$cn'"
 # The UCI log keeps the console's own line: the same PV in SAN.
 [ "$(console_line uci.log 5)" = "$c" ] || fail "depth-5 line: console '$c', UCI log '$(console_line uci.log 5)'"
 grep -qx 'bestmove e1g1 ponder f8c5' uci.out || fail "UCI best move: $(grep bestmove uci.out)"

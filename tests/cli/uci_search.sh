@@ -55,13 +55,13 @@ send "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 d2d4 c5d4 
     "go depth 1"
 wait_for '^bestmove'
 [ "$(count '^info depth [^1] ')" -eq 0 ] || fail "go depth 1 went deeper"
-[ "$(count '^info depth 1 score cp -?[0-9]+ nodes [0-9]+ nps [0-9]+ time [0-9]+ pv [a-h][1-8][a-h][1-8]')" -ge 1 ] ||
+[ "$(count '^info depth 1 seldepth [0-9]+ score cp -?[0-9]+ nodes [0-9]+ nps [0-9]+ hashfull [0-9]+ time [0-9]+ pv [a-h][1-8][a-h][1-8]')" -ge 1 ] ||
     fail "depth-1 info line"
 grep -qE '^bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?$' eng.out || fail "bestmove form"
 # Mate in one (Qxf7#): a mate score and the mating move; then mated and stalemated sides.
 send "position startpos moves e2e4 e7e5 f1c4 b8c6 d1h5 g8f6" "go depth 3"
 wait_for '^bestmove' 2
-grep -qE '^info depth [0-9]+ score mate 1 .* pv h5f7$' eng.out || fail "mate score"
+grep -qE '^info depth [0-9]+ seldepth [0-9]+ score mate 1 .* pv h5f7$' eng.out || fail "mate score"
 [ "$(grep '^bestmove' eng.out | sed -n 2p | cut -d' ' -f2)" = h5f7 ] || fail "mating move"
 send "position startpos moves f2f3 e7e5 g2g4 d8h4" "go depth 3" \
     "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1" "go wtime 1000 btime 1000"

@@ -9,8 +9,9 @@
 # Usage: tests/gui/xboard_match.sh ZELK [GAMES] [OPPONENT]
 #   GAMES     number of games (default 2), odd games with Zelk as white
 #   OPPONENT  an XBoard engine (default /usr/games/fairymax)
-# Environment: PARALLEL games at once (default 2), TC minutes per MPS moves
-# (default 1 and 40), PONDER true/false (default true), LIMIT seconds per game
+# Environment: PARALLEL games at once (default 2), TC minutes (or M:SS) per MPS
+# moves (default 1 and 40), INC seconds of increment (then TC is the whole game,
+# MPS unused; INC=0 is sudden death), PONDER true/false (default true), LIMIT seconds per game
 # (default 600), OUT folder for the games and logs (default a temporary one,
 # removed unless KEEP=1), SHOT a PNG file for a screenshot of the first game.
 set -u
@@ -21,6 +22,9 @@ OPP=${3:-/usr/games/fairymax}
 PARALLEL=${PARALLEL:-2}
 TC=${TC:-1}
 MPS=${MPS:-40}
+INC=${INC:-}
+# The clock in seconds, for the figures of the verdict.
+TC_SECS=$(awk -v t="$TC" 'BEGIN { n = split(t, p, ":"); print n == 2 ? p[1] * 60 + p[2] : t * 60 }')
 PONDER=${PONDER:-true}
 LIMIT=${LIMIT:-600}
 SHOT=${SHOT:-}
@@ -80,7 +84,9 @@ WRAP
     local ponder=-ponder
     [ "$PONDER" = true ] || ponder=-xponder
     # XBoard in a process group of its own, so that the engines it started go with it.
-    HOME="$dir" DISPLAY="$display" setsid "$XBOARD" "${engines[@]}" -mg 1 -tc "$TC" -mps "$MPS" \
+    local control=(-tc "$TC" -mps "$MPS")
+    [ -n "$INC" ] && control=(-tc "$TC" -inc "$INC")
+    HOME="$dir" DISPLAY="$display" setsid "$XBOARD" "${engines[@]}" -mg 1 "${control[@]}" \
         "$ponder" -sgf "$dir/game.pgn" -pgnExtendedInfo true -debug -nameOfDebugFile "$dir/xboard.debug" \
         -xexit -saveSettingsOnExit false -adjudicateDrawMoves 150 >"$dir/xboard.out" 2>&1 &
     local xb=$!
@@ -144,7 +150,7 @@ judge() {
         problems+=" no PGN"
         summary="no game"
     else
-        summary=$(awk -v zelkWhite="$zelkSide" -v tc="$TC" -v mps="$MPS" '
+        summary=$(awk -v zelkWhite="$zelkSide" -v secs="$TC_SECS" -v mps="$MPS" -v inc="$INC" '
             /^\[Result "/ { result = $2; gsub(/[]"]/, "", result); next }
             /^\[/ { next }
             { text = text " " $0 }
@@ -171,7 +177,7 @@ judge() {
                 }
                 zelkMoves = zelkWhite == 1 ? int((ply + 1) / 2) : int(ply / 2)
                 periods = int((zelkMoves + mps - 1) / mps); if (periods < 1) periods = 1
-                clock = periods * tc * 60
+                clock = inc != "" ? secs + inc * zelkMoves : periods * secs
                 printf "%s {%s} plies %d, zelk used %.1f s of %d s (%.0f%%)\n", result, last, ply, used, clock, 100 * used / clock
             }' "$pgn")
         local result=${summary%% *} ending

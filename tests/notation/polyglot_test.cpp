@@ -281,6 +281,50 @@ TEST_F(PolyglotBookTest, WeightedLegalMovesOnly) {
     EXPECT_TRUE(ctl.randomBookMove(true).isNull());
 }
 
+// Entries whose codes are well formed but name no legal move of the
+// position (or a promotion to the wrong piece) are never played, and random
+// bytes never open as a book that plays anything illegal.
+TEST_F(PolyglotBookTest, NoIllegalMoveFromAnyEntry) {
+    const char* fen = "r3k2r/1P6/8/8/8/8/6p1/R3K2R w Qkq - 0 1";  // no short castling
+    std::vector<PolyglotEntry> entries;
+    std::srand(11);
+    while (entries.size() < 300) {
+        const int squares = std::rand() % 4096;
+        if (squares % 64 != squares / 64)  // a book holds no move from a square to itself
+            entries.push_back(
+                entry(fen, uint16_t(std::rand() % 5 << 12 | squares), 1 + squares % 7));
+    }
+    entries.push_back(entry(fen, code("e1", "h1"), 1000));  // castling it has no right to
+    entries.push_back(entry(fen, code("b7", "b8"), 1000));  // a promotion without its piece
+    entries.push_back(entry(fen, code("b7", "b8", 4), 1));
+    writeEntries(name, entries);
+    ASSERT_TRUE(ctl.book.setBookFile(name));
+    setUp(fen);
+    std::set<std::string> legal;
+    for (int i = 0; i < Board::board.stacks[0].moveCount; ++i) {
+        const Move m = Board::board.stacks[0].moves[i];
+        Board::board.makemove(m);
+        if (!Board::board.kingAttacked(WHITE)) legal.insert(m.toString());
+        Board::board.takebackmove();
+    }
+    std::set<std::string> played;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::srand(seed);
+        played.insert(ctl.randomBookMove(true).toString());
+    }
+    EXPECT_TRUE(played.count("b7b8q"));
+    for (const std::string& m : played) EXPECT_TRUE(legal.count(m)) << m;
+    for (int size : {1, 12, 16, 47, 48, 160, 1000, 4096, 70000}) {
+        std::vector<char> bytes(static_cast<size_t>(size));
+        for (char& c : bytes) c = char(std::rand());
+        std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), size);
+        if (!ctl.book.setBookFile(name)) continue;
+        setUp(kStart);
+        const Move m = ctl.randomBookMove(true);
+        EXPECT_TRUE(m.isNull() || Board::board.makeSaveMove(m)) << size;
+    }
+}
+
 // The book polyglot make-book wrote from the games of bench/data:
 //   polyglot make-book -pgn bench/data/engine-games-1200.pgn
 //       -bin tests/data/engine-games-16.bin -max-ply 16 -min-game 1

@@ -60,6 +60,7 @@ TEST(UCITest, HandshakeNamesOptionsAndEndsWithUciok) {
     for (const char* opt :
          {"option name Hash type spin default ", "option name Ponder type check",
           "option name OwnBook type check", "option name BookFile type string",
+          "option name MultiPV type spin default 1 min 1 max 64",
           "option name Clear Hash type button\n",
           "option name Move Overhead type spin default 20 min 0 max 5000\nuciok\n"})
         EXPECT_NE(a.find(opt), std::string::npos) << opt;

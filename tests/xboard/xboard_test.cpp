@@ -56,7 +56,9 @@ TEST(XBoardTest, ParseCmd) {
         {"remove", "remove", ""},
         {" force", nullptr, ""},  // a leading blank gives an empty word
         {"Force", nullptr, ""},
-        {"ping 1", nullptr, ""},
+        {"ping 1", "ping", "1"},
+        {"?", "?", ""},
+        {"option Hash=64", "option", "Hash=64"},
         {"result 1-0 {White mates}", nullptr, ""},
         {"", nullptr, ""},
     };
@@ -71,7 +73,7 @@ TEST(XBoardTest, ParseCmd) {
         EXPECT_STREQ(cmd->name, c.word);
         EXPECT_EQ(arg, c.arg) << c.line;
     }
-    EXPECT_EQ(xb().commands.size(), 26u);
+    EXPECT_EQ(xb().commands.size(), 34u);
 }
 
 TEST(XBoardTest, StateTable) {
