@@ -163,10 +163,13 @@ bool XB::setOption(const std::string& arg, std::string& error) {
 
 bool XB::lineDuringSearch(const std::string& line) {
     const std::string word = firstWord(line);
-    // Pondering and analysis go on after a ping; a move being thought about is
-    // sent first, so its ping waits.
-    const bool answerNow = word == "." || (word == "ping" && searchKind != 's');
-    if (!answerNow) {
+    // A ping waits for the move being thought about, which it does not hurry;
+    // pondering and analysis answer it and go on.
+    if (word == "ping" && searchKind == 's') {
+        queued.push_back(line);
+        return false;
+    }
+    if (word != "." && word != "ping") {
         queued.push_back(line);
         return true;
     }
