@@ -64,6 +64,7 @@ sed -n '/^move /,$p' out | grep -vE '^-?[0-9]+ ' | head -2 >tail2
 printf '%s\n' "move a1a8" "1-0" >want
 diff want tail2 >/dev/null || { fail "mate and result lines"; cat tail2; }
 send "protover 2"
+# The first protover's features are in the output already: wait for the second set.
 for ((i = 0; i < 100 && $(count_lines '^feature .*done=1$') < 2; i++)); do sleep 0.1; done
 [ "$(count_lines '^feature .*done=1$')" -eq 2 ] || fail "the loop after the mate"
 send quit
@@ -96,8 +97,7 @@ for line in force undo "result 1-0 {White resigns}" new "setboard 4k3/8/8/8/8/8/
     send "$line"
     sleep 0.5
     send "protover 2"  # proves the loop reads on, and no move came before it
-    [ "$line" = quit ] ||
-        for ((i = 0; i < 50 && $(count_lines '^feature .*done=1$') < 2; i++)); do sleep 0.1; done
+    wait_for '^feature .*' 5
     [ "$(count_lines '^move ')" -eq 0 ] || fail "a move was sent after '$line'"
     # The position is the one before the engine's move.
     case "$line" in
