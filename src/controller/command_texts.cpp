@@ -50,14 +50,15 @@ TEXTS(CmdRunEPD, "Run EPD Test suite. [HELP]",
       "-                    substring <position>\n"
       "-      +           : add results to 'results.unl'\n"
       "- Example: 'runepd wac.epd 15 071' will run an test on WAC071 in wac.epd.\n")
-TEXTS(CmdSetSearchOptions, "Set search options. [HELP]",
-      "- sset <opt>+|- ...\n"
-      "- with opt: 'n' for nullmoves\n"
-      "-           'e' for extensions\n"
-      "-           'f' for extended futility pruning\n"
-      "-           'c' for the classic engine: c+ turns the features off, c- on\n"
-      "-           the other letters: the features that sset lists\n"
-      "- Example: sset n- e- turn nullmoves and extensions off.\n")
+TEXTS(
+    CmdSetSearchOptions, "Set search options. [HELP]",
+    "- sset <opt>+|- ...\n"
+    "- with opt: 'n' for nullmoves\n"
+    "-           'e' for extensions\n"
+    "-           'f' for extended futility pruning\n"
+    "-           'c' for the classic engine: c+ turns the features off, c- back to their defaults\n"
+    "-           the other letters: the features that sset lists\n"
+    "- Example: sset n- e- turn nullmoves and extensions off.\n")
 TEXTS(CmdTestMO, "Test move ordering. [HELP]",
       "- testmo <file_name> <d> \n"
       "- with file_name: name of a file containing test positions\n"

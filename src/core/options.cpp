@@ -10,18 +10,12 @@ GlobalGameOptions* GlobalGameOptions::getHandle() {
 
 GlobalGameOptions::GlobalGameOptions() { readConfig(); }
 
-const Features::Info Features::table[Features::COUNT] = {
-    {'l', "Late-move reduct."},  {'u', "Adaptive nullmove"}, {'r', "Reverse futility"},
-    {'a', "Eval futility"},      {'p', "Late-move pruning"}, {'s', "SEE pruning"},
-    {'h', "History+counters"},   {'k', "Safe-check ext."},   {'q', "QS check evasions"},
-    {'i', "Internal iter.red."}, {'t', "Time management"},
-};
-
-bool Features::on[Features::COUNT] = {true, true, true, true, true, true,
-                                      true, true, true, true, true};
+// Constant-initialized: zelk.ini may switch features during the start-up.
+std::array<bool, Features::COUNT> Features::on = Features::defaults();
 
 void Features::setClassic(bool classic) {
-    for (bool& f : on) f = !classic;
+    on = defaults();
+    if (classic) on.fill(false);
 }
 
 bool Features::classic() {
@@ -37,21 +31,21 @@ int Features::byLetter(char letter) {
 }
 
 bool Features::apply(const std::string& text) {
-    bool next[COUNT];
-    std::copy(std::begin(on), std::end(on), next);
+    std::array<bool, COUNT> next = on;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ' ' || c == '\t') continue;
         if (i + 1 >= text.size() || (text[i + 1] != '+' && text[i + 1] != '-')) return false;
         const bool value = text[++i] == '+';
         if (c == 'c') {
-            std::fill(std::begin(next), std::end(next), !value);
+            next = defaults();
+            if (value) next.fill(false);
             continue;
         }
         const int f = byLetter(c);
         if (f < 0) return false;
         next[f] = value;
     }
-    std::copy(std::begin(next), std::end(next), on);
+    on = next;
     return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
 class IniFileManager;
 
 // Search and evaluation features beyond the classic engine. Each has an
-// "sset" letter and is on by default; with all of them off the engine is the
-// classic one. To add one: a name in Id and a row in table (options.cpp).
+// "sset" letter; with all of them off the engine is the classic one. The
+// default set holds those that won their match against the build before them
+// (bench/sprt.md). To add one: a name in Id and a row in table.
 class Features {
   public:
     enum Id : int {
@@ -20,18 +22,32 @@ class Features {
         SAFE_CHECK,   // check extension only for checks that keep the material
         QS_EVASIONS,  // check evasions in the quiescence
         IIR,          // internal iterative reduction without a hash move
+        EVAL_EXTRA,   // evaluation: attacks on the king zone, knight and queen mobility
         TIME_MGMT,    // soft target, hard limit and iteration decisions under a clock
         COUNT
     };
     struct Info {
         char letter;
         const char* label;  // as the "sset" listing shows it
+        bool byDefault;
     };
-    static const Info table[COUNT];
-    static bool on[COUNT];
+    static constexpr Info table[COUNT] = {
+        {'l', "Late-move reduct.", true},  {'u', "Adaptive nullmove", true},
+        {'r', "Reverse futility", false},  {'a', "Eval futility", false},
+        {'p', "Late-move pruning", true},  {'s', "SEE pruning", false},
+        {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
+        {'q', "QS check evasions", true},  {'i', "Internal iter.red.", true},
+        {'v', "King attack+mobil.", true}, {'t', "Time management", true},
+    };
+    static constexpr std::array<bool, COUNT> defaults() {
+        std::array<bool, COUNT> d{};
+        for (int i = 0; i < COUNT; ++i) d[i] = table[i].byDefault;
+        return d;
+    }
+    static std::array<bool, COUNT> on;
 
     static bool is(Id id) { return on[id]; }
-    // Classic: every feature off; otherwise all on.
+    // Classic: every feature off; otherwise the default set.
     static void setClassic(bool classic);
     // True when no feature is on.
     static bool classic();

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "board/board.h"
+#include "core/options.h"
 #include "eval/recog.h"
 
 Eval::Eval() {
@@ -69,12 +70,15 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
     const PTTe* entry = pawnEntry(b, P);
     int e = b->material + imbalance(b) + bishop_eval(b, bishopT[P]) + entry->pawnScore;
     int h = b->sideToMove == WHITE ? e : -e;
-    if (!(alpha < h + LAZY_MARGIN && h - LAZY_MARGIN < beta)) {
+    const bool extra = Features::is(Features::EVAL_EXTRA);
+    const int margin = extra ? LAZY_MARGIN_EXTRA : LAZY_MARGIN;
+    if (!(alpha < h + margin && h - margin < beta)) {
         ++lazyExits;
         return h;
     }
     e += knight_eval(b, knightT[P], entry, P) + rook_eval(b, rookT[P], entry) +
          king_eval(b, kingT[P]) + king_safety_score(b, entry) + queen_eval(b);
+    if (extra) e += activity_eval(b);
     return b->sideToMove == WHITE ? e : -e;
 }
 

@@ -53,6 +53,10 @@ class Eval {
     static int queen_eval(const Board* b);
     static int king_eval(const Board* b, const int* table);
     static int king_safety_score(const Board* b, const PTTe* entry);
+    // Mobility and king-zone attacks (feature EVAL_EXTRA).
+    static int activity_eval(const Board* b);
+    // The lazy exit's margin with EVAL_EXTRA, whose terms swing further.
+    static constexpr int LAZY_MARGIN_EXTRA = 200;
 
     // ---- piece-square tables, a8 = 0 .. h1 = 63, White's view ----
     static const int posval_pawn_op[64], posval_pawn_emid[64], posval_pawn_lmid[64],

@@ -30,10 +30,10 @@ TimeManager::Plan TimeManager::plan(int64_t clockMs, int64_t incMs, int movesToG
     // One move more than the control asks for: the last move before it keeps a reserve.
     const int moves = movesToGo > 0 ? std::min(movesToGo, MAX_MOVES_TO_GO) + 1 : SUDDEN_DEATH_MOVES;
     Plan p;
-    // The increment comes back after the move, but never plan past the clock.
-    const int64_t safe = std::max<int64_t>(0, clockMs - 2 * std::max<int64_t>(0, overheadMs));
-    p.softMs = std::min({avail / moves + inc * 3 / 4, avail / 2, safe / 2});
-    p.hardMs = std::min(p.softMs * 3, std::max(avail * 3 / 4, p.softMs));
+    // The increment comes back after the move, but it is no time to plan with
+    // now: even a move cut at the hard limit leaves two fifths of the clock.
+    p.softMs = std::min(avail / moves + inc * 3 / 4, avail * 2 / 5);
+    p.hardMs = std::min(p.softMs * 3, std::max(avail * 3 / 5, p.softMs));
     return p;
 }
 

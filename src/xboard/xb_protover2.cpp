@@ -99,6 +99,14 @@ void XB::resizeHash(int mb) {
     Board::board.hashTable->resize(long(opts->hashSize));
 }
 
+namespace {
+// Why the book did not open: a file of neither format, or no file.
+const char* bookError() {
+    return Controller::controller.book.refused() ? "neither a Zelk nor a Polyglot book"
+                                                 : "cannot open the book";
+}
+}  // namespace
+
 bool XB::setOption(const std::string& arg, std::string& error) {
     const size_t eq = arg.find('=');
     const std::string name = StringTools::trim(arg.substr(0, eq));
@@ -134,7 +142,7 @@ bool XB::setOption(const std::string& arg, std::string& error) {
         if (!flag) return console("loadbook off");
         if (console("loadbook " + bookFile) && Controller::controller.useBook) return true;
         ownBook = false;
-        error = "cannot open the book";
+        error = bookError();
         return false;
     }
     if (name == "BookFile") {
@@ -146,7 +154,7 @@ bool XB::setOption(const std::string& arg, std::string& error) {
         if (!ownBook) return true;
         if (console("loadbook " + bookFile) && Controller::controller.useBook) return true;
         ownBook = false;
-        error = "cannot open the book";
+        error = bookError();
         return false;
     }
     error = "unknown option";
@@ -155,10 +163,13 @@ bool XB::setOption(const std::string& arg, std::string& error) {
 
 bool XB::lineDuringSearch(const std::string& line) {
     const std::string word = firstWord(line);
-    // Pondering and analysis go on after a ping; a move being thought about is
-    // sent first, so its ping waits.
-    const bool answerNow = word == "." || (word == "ping" && searchKind != 's');
-    if (!answerNow) {
+    // A ping waits for the move being thought about, which it does not hurry;
+    // pondering and analysis answer it and go on.
+    if (word == "ping" && searchKind == 's') {
+        queued.push_back(line);
+        return false;
+    }
+    if (word != "." && word != "ping") {
         queued.push_back(line);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "xboard/xboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
@@ -207,16 +208,16 @@ void XBoardInterface::engineMove() {
         state = STATE_FORCE;
         return;
     }
-    // A line that came during the search is read now: if the front end has
+    // Lines that came during the search are read now: if the front end has
     // left this position, the move is taken back and never sent.
-    if (queued.empty() && !inputGone && userInput()) {
+    while (!inputGone && userInput()) {
         std::string line;
         if (readLine(line))
             queued.push_back(line);
         else
             inputGone = true;
     }
-    if (!queued.empty() && leavesPosition(queued.front())) {
+    if (std::any_of(queued.begin(), queued.end(), leavesPosition)) {
         takeBack(1);
         ctl.clock = clock;
         ctl.movesLeft = movesLeft;

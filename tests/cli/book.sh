@@ -113,6 +113,17 @@ for book in pg.bin book_e4_d4.bin; do
     grep -q '^ *[0-9][0-9]* *-\?[0-9][0-9]* *[0-9][0-9]* *[0-9][0-9]* ' out && fail "XBoard $book: thinking lines"
 done
 rm zelk.ini
+# ... and the front end's options OwnBook and BookFile.
+for book in pg.bin book_e4_d4.bin; do
+    (printf '%s\n' xboard "protover 2" "option BookFile=$book" "option OwnBook=1" new easy post go
+        sleep 1
+        echo quit) | timeout 20 "$ZELK" -xboard >out 2>err
+    grep -q '^move \(e2e4\|d2d4\|c2c4\|g1f3\)' out || fail "XBoard option $book: no book move"
+    grep -q '^ *[0-9][0-9]* *-\?[0-9][0-9]* *[0-9][0-9]* *[0-9][0-9]* ' out && fail "XBoard option $book: thinking lines"
+done
+printf '%s\n' xboard "protover 2" "option BookFile=notabook.bin" "option OwnBook=1" quit |
+    timeout 20 "$ZELK" -xboard >out 2>err
+grep -qxF "Error (neither a Zelk nor a Polyglot book): option OwnBook=1" out || fail "XBoard: refused book not said"
 
 # GNU Chess's book from Debian's gnuchess-book, where installed.
 GNU_BOOK=/usr/share/games/gnuchess/book.bin

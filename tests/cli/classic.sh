@@ -56,8 +56,11 @@ rm zelk.ini
 
 # UCI: the option Classic, a wrong value refused and the switch kept.
 uci_scores() {
-    (printf '%s\n' uci "$@" "position fen $F2" "go depth 7"; sleep 2; echo quit) |
-        timeout 20 "$ZELK" -uci >out 2>err
+    # quit only after the best move: quit ends a search.
+    rm -f out
+    (printf '%s\n' uci "$@" "position fen $F2" "go depth 7"
+        for _ in $(seq 600); do grep -q '^bestmove' out 2>/dev/null && break; sleep 0.1; done
+        echo quit) | timeout 90 "$ZELK" -uci >out 2>err
     sed -E 's/ seldepth [0-9]+//' out | grep -o "depth [0-9]* score cp -\?[0-9]*\|^bestmove [a-h1-8]*" | uniq >got
 }
 uci_scores "setoption name Classic value maybe" "setoption name Classic value true"

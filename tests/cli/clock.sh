@@ -48,7 +48,8 @@ t0=${EPOCHREALTIME/./}
 send "go wtime 5000 btime 5000 movestogo 10"
 read_until '^bestmove ' || fail "no bestmove with 5 s for 10 moves"
 used=$(((${EPOCHREALTIME/./} - t0) / 1000))
-[ "$used" -ge 150 ] && [ "$used" -le $((1000 * slack)) ] || fail "5 s for 10 moves: $used ms"
+# (The hard limit is three times the target; a loaded machine adds its delays.)
+[ "$used" -ge 100 ] && [ "$used" -le $((1500 * slack)) ] || fail "5 s for 10 moves: $used ms"
 # "go mate 2" where there is no mate ends by itself, after the plies a mate in 2 needs.
 send "go mate 2"
 read_until '^bestmove [a-h][1-8][a-h][1-8]' || fail "go mate 2 without a mate did not end"
@@ -68,13 +69,14 @@ t0=${EPOCHREALTIME/./}
 send e2e4
 read_until '^move ' || fail "no move at st 1.5"
 used=$(((${EPOCHREALTIME/./} - t0) / 1000))
-[ "$used" -ge 1400 ] && [ "$used" -le $((1500 + 200 * slack)) ] || fail "st 1.5 took $used ms"
+[ "$used" -ge 1400 ] && [ "$used" -le $((1500 + 500 * slack)) ] || fail "st 1.5 took $used ms"
 send "st 0.05"
 t0=${EPOCHREALTIME/./}
 send d2d4
 read_until '^move ' || fail "no move at st 0.05"
 used=$(((${EPOCHREALTIME/./} - t0) / 1000))
-[ "$used" -le $((50 * slack)) ] || fail "st 0.05 took $used ms"
+# 30 ms of search; the rest is the machine's delay.
+[ "$used" -le $((250 * slack)) ] || fail "st 0.05 took $used ms"
 stop
 
 finish

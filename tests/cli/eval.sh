@@ -24,8 +24,9 @@ run "dd k" quit
 [ "$(grep -cE '^[0-9]+\) a8a8  a8a8$' norm)" -eq 512 ] || fail "dd k: 512 empty killer lines"
 expect_line "511) a8a8  a8a8"
 
-# After a set-up: the score from the side to move's view (reference rows of eval.tsv).
-run "sb 4k3/8/8/1N3N2/8/1N3N2/8/4K3 w - - 0 1" "dd e" \
+# After a set-up: the score from the side to move's view (reference rows of eval.tsv,
+# which hold the classic evaluation).
+run "sset c+" "sb 4k3/8/8/1N3N2/8/1N3N2/8/4K3 w - - 0 1" "dd e" \
     "sb r3k2r/ppq1bpp1/2p2nn1/7p/3N3P/2P3P1/PP2QPB1/R1B1K2R b KQkq - 0 17" "dd e" quit
 [ "$(grep -c '^SCORE = ' norm)" -eq 2 ] || fail "two dd e scores"
 expect_line "SCORE = 1317"

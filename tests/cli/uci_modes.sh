@@ -6,7 +6,8 @@
 console_line() { grep -E "^ ?$2\. " "$1" | tail -1 | awk '{ $2 = ""; $3 = ""; print }'; }
 
 # A middle-game position at depth 5: console and XBoard search on a clock and pass
-# depth 5; UCI stops there.
+# depth 5; UCI stops there. The classic engine, whose moves are known.
+printf '[Search]\nClassic = true\n' >zelk.ini
 P="r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
 (printf '%s\n' "sb $P" "st 1" go; sleep 1.6; echo quit) | timeout 20 "$ZELK" >console.out 2>&1
 (printf '%s\n' "protover 2" force "setboard $P" "st 1" go; sleep 1.6; echo quit) |

@@ -57,13 +57,22 @@ send "protover 2" new "sd 3" "st 20" post e2e4
 wait_for '^move ' 20 || fail "no move at sd 3"
 deepest=$(grep -E "$THINK" out | cut -d' ' -f1 | sort -n | tail -1)
 [ "$deepest" = 3 ] || fail "sd 3 searched to depth $deepest"
-send new "st 20" e2e4
+send new "st 2" e2e4
 sleep 0.5
+t0=$(date +%s%N)
 send "ping 7"
 wait_for '^pong 7$' 5 || fail "no pong after the move"
+[ $((($(date +%s%N) - t0) / 1000000)) -ge 1000 ] || fail "ping cut the search short"
 [ "$(line_of '^move ')" -lt "$(line_of '^pong 7$')" ] || fail "pong before the move"
 deepest=$(grep -E "$THINK" out | cut -d' ' -f1 | sort -n | tail -1)
 [ "$deepest" -gt 3 ] || fail "sd still held after new"
+# A ping, then a line that leaves the position: the move found is not sent.
+moves=$(count_lines '^move ')
+send new "st 20" e2e4
+sleep 0.5
+send "ping 8" force
+wait_for '^pong 8$' 5 || fail "no pong before force"
+[ "$(count_lines '^move ')" -eq "$moves" ] || fail "a move sent after ping and force"
 send new force "st 20" e2e4 go
 sleep 0.5
 t0=$(date +%s%N)

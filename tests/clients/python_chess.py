@@ -39,14 +39,15 @@ class Engines(unittest.TestCase):
         self.addCleanup(engine.quit)
         return engine
 
-    def play_game(self, engine, plies):
-        """The engine plays both sides on a 10 s + 0.1 s clock; every move is legal."""
+    def play_game(self, engine, plies, ponder=False):
+        """The engine plays both sides on a 10 s + 0.1 s clock; every move is legal.
+        With ponder, the engine thinks on between the moves."""
         board = chess.Board()
         clock = {chess.WHITE: 10.0, chess.BLACK: 10.0}
         while not board.is_game_over() and len(board.move_stack) < plies:
             limit = chess.engine.Limit(white_clock=clock[chess.WHITE], black_clock=clock[chess.BLACK],
                                        white_inc=0.1, black_inc=0.1)
-            result = engine.play(board, limit, game="one")
+            result = engine.play(board, limit, game="one", ponder=ponder)
             self.assertIn(result.move, board.legal_moves, board.fen())
             board.push(result.move)
         self.assertGreaterEqual(len(board.move_stack), min(plies, 10))
@@ -59,7 +60,7 @@ class Engines(unittest.TestCase):
             self.assertIn(name, engine.options)
         engine.configure({"Hash": 8})
         engine.ping()
-        self.play_game(engine, 16)
+        self.play_game(engine, 16, ponder=True)
 
         # An analysis: a score, a legal PV and every node counted, the quiescence's too.
         info = engine.analyse(chess.Board(MIDDLEGAME), chess.engine.Limit(depth=6))
@@ -98,7 +99,7 @@ class Engines(unittest.TestCase):
             self.assertIn(name, engine.options)
         engine.configure({"Hash": 8, "memory": 32})
         engine.ping()
-        self.play_game(engine, 16)
+        self.play_game(engine, 16, ponder=True)
 
         # A depth limit ("sd") and a mate score in moves.
         result = engine.play(chess.Board(MATE_IN_TWO), chess.engine.Limit(depth=4),

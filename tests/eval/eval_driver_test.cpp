@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "core/options.h"
 #include "eval_helpers.h"
 
 namespace {
+
+// The reference rows and margins are the classic evaluation's: its features off
+// for the test, back on after it.
+struct ClassicEval {
+    ClassicEval() { Features::setClassic(true); }
+    ~ClassicEval() { Features::setClassic(false); }
+};
 
 // A legal-looking position with the given numbers of pawns and officers
 // (non-pawn units, kings included), shared out as evenly as possible.
@@ -155,6 +164,7 @@ TEST(EvalEndgameTest, DrawishScoreIsDividedBy16) {
 }
 
 TEST(EvalLazyTest, ExitOnlyOutsideTheMargin) {
+    ClassicEval classic;
     struct Case {
         const char* what;
         const char* fen;
@@ -201,6 +211,28 @@ TEST(EvalLazyTest, DrawishEndgameNeverExitsEarly) {
     const int n = Eval::evalObject.lazyExits;
     EXPECT_EQ(Eval::evalObject.eval(b, 5000, 5001), 437 / 16);
     EXPECT_EQ(Eval::evalObject.lazyExits, n);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EvalActivityTest, AttackOnTheKingZoneCountsOnlyWithTheFeature) {
+    // Queen h5, knight g5 and bishop d3 against the castled king, and the same
+    // pieces at home: only the attack gains from the feature.
+    const char* attack = "r1b2rk1/pp3ppp/2n1p3/q5NQ/3P4/2PB4/P4PPP/R3K2R w KQ - 0 1";
+    const char* quiet = "r1b2rk1/pp3ppp/2n1p3/q7/3P4/2PB1N2/P3QPPP/R3K2R w KQ - 0 1";
+    int gain[2];
+    for (int i = 0; i < 2; ++i) {
+        Board* b = setUp(i ? quiet : attack);
+        Features::on[Features::EVAL_EXTRA] = false;
+        const int classic = Eval::evalObject.eval(b, -100000, 100000);
+        Features::on[Features::EVAL_EXTRA] = true;
+        gain[i] = Eval::evalObject.eval(b, -100000, 100000) - classic;
+    }
+    EXPECT_GE(gain[0], 50);
+    EXPECT_LE(std::abs(gain[1]), 30);
+    EXPECT_GE(gain[0] - gain[1], 50);
 }
 
 }  // namespace

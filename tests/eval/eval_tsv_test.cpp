@@ -6,11 +6,19 @@
 #include <vector>
 
 #include "board/board.h"
+#include "core/options.h"
 #include "eval/eval.h"
 
 // Every term and the score of 247 reference positions, as an independent
 // model of the same rules computes them.
 namespace {
+
+// The reference rows and margins are the classic evaluation's: its features off
+// for the test, back on after it.
+struct ClassicEval {
+    ClassicEval() { Features::setClassic(true); }
+    ~ClassicEval() { Features::setClassic(false); }
+};
 
 struct PhaseTables {
     const int *knight, *bishop, *rook, *king;
@@ -35,6 +43,7 @@ std::vector<std::string> split(const std::string& line) {
 }
 
 TEST(EvalReferenceTest, EveryTermAndScoreOfEveryRow) {
+    ClassicEval classic;
     std::ifstream in(std::string(ZELK_TEST_DATA) + "/eval.tsv");
     ASSERT_TRUE(in) << "eval.tsv missing";
     std::string line;

@@ -321,9 +321,8 @@ namespace {
 
 // Restores the features after a test that switches them.
 struct FeatureGuard {
-    bool saved[Features::COUNT];
-    FeatureGuard() { std::copy(std::begin(Features::on), std::end(Features::on), saved); }
-    ~FeatureGuard() { std::copy(std::begin(saved), std::end(saved), Features::on); }
+    std::array<bool, Features::COUNT> saved = Features::on;
+    ~FeatureGuard() { Features::on = saved; }
 };
 
 TEST(SearchFeatureTest, EachFeatureAloneStillFindsTheMates) {
