@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Bench speed of another commit beside the current build, in alternating runs:
 #   bash bench/compare.sh <commit> [runs=5] [depth] [build=build]
+# CLASSIC=1 runs both in the classic engine (zelk.ini [Search] Classic = true,
+# which a commit from before that switch reads as nothing).
 # The commit is built in a git worktree under /tmp (kept for the next call);
 # both binaries run `zelk bench` in turn, and the script prints each run's
 # nodes per second of processor time, the best of each and their ratio, and both signatures.
@@ -21,6 +23,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 [ -f kedb.kpk ] && cp kedb.kpk "$work/"
+[ -n "${CLASSIC:-}" ] && printf '[Search]\nClassic = true\n' >"$work/zelk.ini"
 
 # bench output -> "signature nps", nps from the processor time the run took
 # (user + system), which a loaded machine disturbs less than the wall clock.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Book building: "createbook" at depth 20 on 1200 engine games, side by side
-# with polyglot make-book on the same file (best of 3 runs each, games/s).
+# with polyglot make-book on the same file (best of 3 runs each, games/s), then
+# both in alternating runs (best of ROUNDS, default 7) and their ratio.
 # Usage: bench/createbook_bench.sh [build-dir] [pgn-file]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,4 +48,17 @@ if [ -x /usr/games/polyglot ]; then
         "$(best_ms /usr/games/polyglot make-book -pgn "$pgn" -bin pg.bin -max-ply 20)"
 else
     echo "polyglot not installed"
+fi
+if [ -x /usr/games/polyglot ]; then
+    # In turns, so that a load change on a shared machine hits both alike.
+    bz=999999999 bp=999999999
+    for ((r = 0; r < ${ROUNDS:-7}; r++)); do
+        t=$(date +%s%N); zelk_book >/dev/null 2>&1; us=$((($(date +%s%N) - t) / 1000))
+        [ "$us" -lt "$bz" ] && bz=$us
+        t=$(date +%s%N)
+        /usr/games/polyglot make-book -pgn "$pgn" -bin pg.bin -max-ply 20 >/dev/null 2>&1
+        us=$((($(date +%s%N) - t) / 1000))
+        [ "$us" -lt "$bp" ] && bp=$us
+    done
+    awk -v z="$bz" -v p="$bp" 'BEGIN { printf "alternating, best of each: zelk %.3f s, polyglot %.3f s, zelk speed %.2f x polyglot\n", z / 1e6, p / 1e6, p / z }'
 fi

@@ -29,20 +29,20 @@ struct Snapshot {
     int nW, nB, material, wSet, bSet;
 };
 
-U64* setsOf(Board& b, int i) {
-    U64* all[21] = {&b.wPieces,     &b.bPieces,   &b.wPiec90C,  &b.bPiec90C, &b.wPiec45C,
-                    &b.bPiec45C,    &b.wPiec45AC, &b.bPiec45AC, &b.wPawns,   &b.bPawns,
-                    &b.wRooks,      &b.bRooks,    &b.wQueens,   &b.bQueens,  &b.wBishops,
-                    &b.bBishops,    &b.wKnights,  &b.bKnights,  &b.wKing,    &b.bKing,
-                    &b.emptySquares};
-    return all[i];
-}
+// The board's square sets, once for all calls (the harness must cost next to
+// nothing beside the evaluation it measures).
+constexpr U64 Board::*SETS[21] = {
+    &Board::wPieces,     &Board::bPieces,   &Board::wPiec90C,  &Board::bPiec90C, &Board::wPiec45C,
+    &Board::bPiec45C,    &Board::wPiec45AC, &Board::bPiec45AC, &Board::wPawns,   &Board::bPawns,
+    &Board::wRooks,      &Board::bRooks,    &Board::wQueens,   &Board::bQueens,  &Board::wBishops,
+    &Board::bBishops,    &Board::wKnights,  &Board::bKnights,  &Board::wKing,    &Board::bKing,
+    &Board::emptySquares};
 
 Snapshot take(Board& b) {
     Snapshot s;
     s.side = b.sideToMove, s.wk = b.whiteKingSq, s.bk = b.blackKingSq, s.castle = b.castleRights;
     s.wCastled = b.whiteCastled, s.bCastled = b.blackCastled, s.zp1 = b.zp1, s.zp2 = b.zp2;
-    for (int i = 0; i < 21; ++i) s.sets[i] = *setsOf(b, i);
+    for (int i = 0; i < 21; ++i) s.sets[i] = b.*SETS[i];
     std::memcpy(s.wCount, b.whiteCount, sizeof s.wCount);
     std::memcpy(s.bCount, b.blackCount, sizeof s.bCount);
     s.nW = b.nWhitePieces, s.nB = b.nBlackPieces, s.material = b.material;
@@ -53,7 +53,7 @@ Snapshot take(Board& b) {
 void put(Board& b, const Snapshot& s) {
     b.sideToMove = s.side, b.whiteKingSq = s.wk, b.blackKingSq = s.bk, b.castleRights = s.castle;
     b.whiteCastled = s.wCastled, b.blackCastled = s.bCastled, b.zp1 = s.zp1, b.zp2 = s.zp2;
-    for (int i = 0; i < 21; ++i) *setsOf(b, i) = s.sets[i];
+    for (int i = 0; i < 21; ++i) b.*SETS[i] = s.sets[i];
     std::memcpy(b.whiteCount, s.wCount, sizeof s.wCount);
     std::memcpy(b.blackCount, s.bCount, sizeof s.bCount);
     b.nWhitePieces = s.nW, b.nBlackPieces = s.nB, b.material = s.material;
@@ -203,9 +203,18 @@ int main(int argc, char** argv) {
     for (int p = 0; p < passes; ++p)
         for (const Snapshot& s : positions) put(b, s), sink += ev.eval(&b, -100000, 100000);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The harness alone (switching positions), to tell its share.
+    auto t1 = std::chrono::steady_clock::now();
+    for (int p = 0; p < passes; ++p)
+        for (const Snapshot& s : positions) put(b, s), sink += b.material;
+    double harness = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     double n = double(passes) * double(positions.size());
     std::printf("positions: %zu (%s)\n", positions.size(), source.c_str());
     std::printf("evaluations: %.0f in %.3f s: %.2f million per second (checksum %lld)\n", n, secs,
                 n / secs / 1e6, sink);
+    std::printf(
+        "  of which switching positions %.3f s (%.1f %%): the evaluation alone %.2f million "
+        "per second\n",
+        harness, 100 * harness / secs, n / std::max(secs - harness, 1e-9) / 1e6);
     return 0;
 }

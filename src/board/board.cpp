@@ -22,15 +22,12 @@ Board::Board() {
         std::cout << "Allocating at most " << limit / 1024
                   << " kBytes for both hash tables (half the memory): " << hashBytes
                   << " bytes for hash, " << pawnBytes << " bytes for pawn hash" << std::endl;
-    hashTable = new Hash(static_cast<long>(hashBytes), 4);
-    pawnHashTable = new PHash(static_cast<long>(pawnBytes));
+    hashTable = std::make_unique<Hash>(static_cast<long>(hashBytes), 4);
+    pawnHashTable = std::make_unique<PHash>(static_cast<long>(pawnBytes));
     std::cout << "#Board ready" << std::endl;
 }
 
-Board::~Board() {
-    delete hashTable;
-    delete pawnHashTable;
-}
+Board::~Board() = default;
 
 void Board::initPositionData() {
     sideToMove = WHITE;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "board/bbtables.h"
@@ -48,8 +49,8 @@ class Board {
     bool whiteCastled = false, blackCastled = false;
     uint32_t z1 = 0, z2 = 0, zp1 = 0, zp2 = 0;
     int irreversibleCount = 0;
-    Hash* hashTable = nullptr;
-    PHash* pawnHashTable = nullptr;
+    std::unique_ptr<Hash> hashTable;
+    std::unique_ptr<PHash> pawnHashTable;
 
     U64 wPieces = 0, bPieces = 0;
     U64 wPiec90C = 0, bPiec90C = 0;

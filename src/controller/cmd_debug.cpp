@@ -25,7 +25,7 @@ void showKillers(const Board* b) {
 }
 
 void showHashInfo(const Board* b) {
-    const Hash* tt = b->hashTable;
+    const Hash* tt = b->hashTable.get();
     out << "TT-STATISTIC" << std::endl << std::endl;
     out << "INSERT->FREE     : " << tt->insertFree << std::endl;
     out << "INSERT->DEPTH >= : " << tt->insertDepth << std::endl;
@@ -36,7 +36,7 @@ void showHashInfo(const Board* b) {
     for (int i = 0; i < rehash; ++i)
         out << "FOUND [" << i << "] : " << tt->foundCount[i] << std::endl;
     out << std::endl;
-    const PHash* ph = b->pawnHashTable;
+    const PHash* ph = b->pawnHashTable.get();
     out << "PAWN TT STATISTIC" << std::endl << std::endl;
     out << "NUMBER OF INSERTS: " << ph->inserts << std::endl;
     out << "FOUND            : " << ph->found << std::endl;

@@ -64,115 +64,123 @@ struct EpdTotals {
     double nodes = 0, cutoffs = 0, firstCutoffs = 0;
 };
 
-}  // namespace
+// runepd [+] <file> <secs> [id]
+struct EpdArgs {
+    bool plus = false;
+    std::string fileName, baseName, path, timeText, filter = "*";
+    int seconds = 0;
+};
 
-void Controller::CmdRunEPD::execute(std::string& arg) {
-    std::string word, rest, fileName;
+EpdArgs parseEpdArgs(const std::string& arg) {
+    EpdArgs a;
+    std::string word, rest;
     splitWord(trim(arg), word, rest);
-    const bool plus = word == "+";
-    if (plus)
-        splitWord(rest, fileName, rest);
+    a.plus = word == "+";
+    if (a.plus)
+        splitWord(rest, a.fileName, rest);
     else
-        fileName = word;
-    std::string timeText, filter = "*";
+        a.fileName = word;
     const size_t cut = rest.find_first_of(" \t");
     if (cut == std::string::npos) {
-        timeText = rest;
+        a.timeText = rest;
     } else {
-        timeText = rest.substr(0, cut);
-        filter = trim(rest.substr(cut));
+        a.timeText = rest.substr(0, cut);
+        a.filter = trim(rest.substr(cut));
     }
-    const int seconds = StringTools::toInt(timeText);
-    if (seconds <= 0) throw BadCmdException("Illegal value for time.", 2);
+    a.seconds = StringTools::toInt(a.timeText);
+    if (a.seconds <= 0) throw BadCmdException("Illegal value for time.", 2);
+    a.path = GlobalGameOptions::getHandle()->epdDirectory + a.fileName;
+    const size_t slash = a.fileName.find_last_of("/\\");
+    a.baseName = slash == std::string::npos ? a.fileName : a.fileName.substr(slash + 1);
+    return a;
+}
 
-    const std::string path = GlobalGameOptions::getHandle()->epdDirectory + fileName;
-    const size_t slash = fileName.find_last_of("/\\");
-    const std::string baseName = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    std::ifstream suite(path);
-    if (!suite.is_open()) throw BadCmdException("Couldn't open file.", 3);
+// The files a run writes as it goes: unsolved lines, with + the solution times.
+struct EpdOutputs {
+    std::ofstream loser, times;
+    std::string timesName;
 
-    owner->timeMode = 0;
-    owner->baseTime = int64_t(seconds) * 1000;
-    std::ofstream loser("loser.epd", std::ios::trunc);
-    const std::string timesName = baseName + timeDateString();
-    std::ofstream times;
-    if (plus) times.open(timesName, std::ios::trunc);
-    // A file that cannot be written is said now and again at the end, where a
-    // written file would be reported; the suite runs all the same.
-    if (!loser.is_open()) out << "Error - Couldn't write file: loser.epd" << std::endl;
-    if (plus && !times.is_open()) out << "Error - Couldn't write file: " << timesName << std::endl;
+    explicit EpdOutputs(const EpdArgs& a)
+        : loser("loser.epd", std::ios::trunc), timesName(a.baseName + timeDateString()) {
+        if (a.plus) times.open(timesName, std::ios::trunc);
+        // A file that cannot be written is said now and again at the end, where a
+        // written file would be reported; the suite runs all the same.
+        if (!loser.is_open()) out << "Error - Couldn't write file: loser.epd" << std::endl;
+        if (a.plus && !times.is_open())
+            out << "Error - Couldn't write file: " << timesName << std::endl;
+    }
+};
 
-    Board* pos = owner->board;
-    Search* engine = owner->search;
-    BatchSearch batch(engine);
-    EpdTotals t;
-    std::string line, id;
-    for (int number = 1; nextLine(suite, line); ++number) {
-        if (line.empty()) continue;
-        if (filter != "*" && idText(line, id) && id.find(filter) == std::string::npos) continue;
-        Notation::OpCodeEnum opcode;
-        std::vector<Move> moves;
-        if (!Notation::load_epdline(line, id, opcode, moves, pos)) {
-            out << "ERROR IN " << path << std::endl;
-            out << "COULDN'T PARSE LINE " << number << std::endl;
-            out << SEPARATOR_69 << std::endl;
-            continue;
-        }
-        if (opcode == Notation::OPCODE_NONE) {
-            out << "WARNING" << std::endl;
-            out << "DID NOT FIND AM OR BM IN LINE " << number << "   SKIPPING" << std::endl;
-            continue;
-        }
-        if (moves.empty()) {
-            out << "WARNING" << std::endl;
-            out << "NO MOVES IN LINE " << number << "   SKIPPING" << std::endl;
-            continue;
-        }
-        out << std::endl << "    ***** POSITION: " << id << " *****" << std::endl << std::endl;
-        out << "EPD: " << line << std::endl << std::endl;
-
-        const bool best = opcode == Notation::OPCODE_BM;
-        int depth = 0;
-        long solvedTime = -1;
-        const int score =
-            engine->go(long(owner->baseTime), depth, false, 500, &moves, solvedTime, best);
-        ++t.tested;
-        if (score > 9500) ++t.mates;
-        if (solvedTime != -1) t.solutionTime += solvedTime;
-        t.nodes += double(engine->nodes + engine->qnodes);
-        t.cutoffs += double(engine->betaCutoffs);
-        t.firstCutoffs += double(engine->firstMoveCutoffs);
-
-        const Move played = engine->pv[0][0].move;
-        out << std::endl
-            << "TEST SUITE NO." << t.tested << "   ID = " << id << std::endl
-            << std::endl;
-        out << "TYPE        = " << (best ? "best move" : "avoid move") << std::endl;
-        out << "MOVELIST    = ";
-        for (const Move& m : moves) out << m.toString() << ' ';
-        out << std::endl;
-        out << "ENGINE MOVE = " << played.toString() << std::endl;
-        out << "STATUS      = ";
-        if (moveInList(played, moves) == best) {
-            out << "SUCCESS :)" << std::endl;
-            if (plus) times << solvedTime << '\n';
-            ++t.solved;
-        } else {
-            out << "NO SUCCESS :(" << std::endl;
-            loser << line << '\n';
-            if (plus) times << -1 << '\n';
-            t.unsolvedDepth += depth;
-        }
+// Sets the board up from line `number`; false (said) when the line is skipped.
+bool setUpEpdLine(const std::string& line, int number, const std::string& path, Board* pos,
+                  std::string& id, Notation::OpCodeEnum& opcode, std::vector<Move>& moves) {
+    if (!Notation::load_epdline(line, id, opcode, moves, pos)) {
+        out << "ERROR IN " << path << std::endl;
+        out << "COULDN'T PARSE LINE " << number << std::endl;
         out << SEPARATOR_69 << std::endl;
+        return false;
     }
-    suite.close();
-    const bool loserWritten = loser.is_open() && (loser.close(), !loser.fail());
-    const bool timesWritten = !plus || (times.is_open() && (times.close(), !times.fail()));
+    if (opcode == Notation::OPCODE_NONE) {
+        out << "WARNING" << std::endl;
+        out << "DID NOT FIND AM OR BM IN LINE " << number << "   SKIPPING" << std::endl;
+        return false;
+    }
+    if (moves.empty()) {
+        out << "WARNING" << std::endl;
+        out << "NO MOVES IN LINE " << number << "   SKIPPING" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// Searches the set-up position, reports the result and counts it.
+void runEpdPosition(Search* engine, long ms, const std::string& line, const std::string& id,
+                    bool best, const std::vector<Move>& moves, bool plus, EpdOutputs& files,
+                    EpdTotals& t) {
+    out << std::endl << "    ***** POSITION: " << id << " *****" << std::endl << std::endl;
+    out << "EPD: " << line << std::endl << std::endl;
+
+    int depth = 0;
+    long solvedTime = -1;
+    const int score = engine->go(ms, depth, false, 500, &moves, solvedTime, best);
+    ++t.tested;
+    if (score > 9500) ++t.mates;
+    if (solvedTime != -1) t.solutionTime += solvedTime;
+    t.nodes += double(engine->nodes + engine->qnodes);
+    t.cutoffs += double(engine->betaCutoffs);
+    t.firstCutoffs += double(engine->firstMoveCutoffs);
+
+    const Move played = engine->pv[0][0].move;
+    out << std::endl << "TEST SUITE NO." << t.tested << "   ID = " << id << std::endl << std::endl;
+    out << "TYPE        = " << (best ? "best move" : "avoid move") << std::endl;
+    out << "MOVELIST    = ";
+    for (const Move& m : moves) out << m.toString() << ' ';
+    out << std::endl;
+    out << "ENGINE MOVE = " << played.toString() << std::endl;
+    out << "STATUS      = ";
+    if (moveInList(played, moves) == best) {
+        out << "SUCCESS :)" << std::endl;
+        if (plus) files.times << solvedTime << '\n';
+        ++t.solved;
+    } else {
+        out << "NO SUCCESS :(" << std::endl;
+        files.loser << line << '\n';
+        if (plus) files.times << -1 << '\n';
+        t.unsolvedDepth += depth;
+    }
+    out << SEPARATOR_69 << std::endl;
+}
+
+// The statistics, the line of results.unl with +, and every file that failed.
+void reportEpdRun(const EpdArgs& a, const EpdTotals& t, EpdOutputs& files, const Board* pos) {
+    const bool loserWritten = files.loser.is_open() && (files.loser.close(), !files.loser.fail());
+    const bool timesWritten =
+        !a.plus || (files.times.is_open() && (files.times.close(), !files.times.fail()));
 
     const int unsolved = t.tested - t.solved;
     const double averageDepth = unsolved > 0 ? double(t.unsolvedDepth) / unsolved : 0;
     const bool depthShown = unsolved > 0 && averageDepth > 0;
-    out << std::endl << std::endl << "STATISTIC FOR " << path << std::endl << std::endl;
+    out << std::endl << std::endl << "STATISTIC FOR " << a.path << std::endl << std::endl;
     out << "SCORE                        = " << t.solved << "/" << t.tested << std::endl;
     out << "AVER. DEPTH IN UNSOLVED POS. = ";
     if (depthShown)
@@ -187,16 +195,16 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
         out << std::endl << "Loser-positions written to 'loser.epd'." << std::endl;
     else
         unwritten = "loser.epd";
-    if (!timesWritten) unwritten += (unwritten.empty() ? "" : ", ") + timesName;
-    if (plus) {
+    if (!timesWritten) unwritten += (unwritten.empty() ? "" : ", ") + files.timesName;
+    if (a.plus) {
         std::ofstream results("results.unl", std::ios::app);
         results << std::fixed << std::setprecision(2);
-        results << baseName << "||zelk|0.19|" << pos->hashTable->maxEntries * 16 / 1048576 << "||"
-                << dateString() << '|' << t.tested << '|' << t.solved << '|' << timeText << '|';
+        results << a.baseName << "||zelk|0.19|" << pos->hashTable->maxEntries * 16 / 1048576 << "||"
+                << dateString() << '|' << t.tested << '|' << t.solved << '|' << a.timeText << '|';
         if (depthShown) results << averageDepth;
         results << '|' << (t.tested > 0 ? t.nodes / t.tested : 0) << '|'
                 << double(t.solutionTime) / 1000 << '|' << t.mates << '|'
-                << percentOf(t.firstCutoffs, t.cutoffs) << '|' << timesName << '\n';
+                << percentOf(t.firstCutoffs, t.cutoffs) << '|' << files.timesName << '\n';
         results.close();
         if (!results.fail())
             out << "Result appended to 'results.unl'." << std::endl;
@@ -204,6 +212,32 @@ void Controller::CmdRunEPD::execute(std::string& arg) {
             unwritten += (unwritten.empty() ? "" : ", ") + std::string("results.unl");
     }
     if (!unwritten.empty()) throw BadCmdException("Couldn't write file: " + unwritten, 3);
+}
+
+}  // namespace
+
+void Controller::CmdRunEPD::execute(std::string& arg) {
+    const EpdArgs a = parseEpdArgs(arg);
+    std::ifstream suite(a.path);
+    if (!suite.is_open()) throw BadCmdException("Couldn't open file.", 3);
+    owner->timeMode = 0;
+    owner->baseTime = int64_t(a.seconds) * 1000;
+    EpdOutputs files(a);
+
+    BatchSearch batch(owner->search);
+    EpdTotals t;
+    std::string line, id;
+    for (int number = 1; nextLine(suite, line); ++number) {
+        if (line.empty()) continue;
+        if (a.filter != "*" && idText(line, id) && id.find(a.filter) == std::string::npos) continue;
+        Notation::OpCodeEnum opcode;
+        std::vector<Move> moves;
+        if (!setUpEpdLine(line, number, a.path, owner->board, id, opcode, moves)) continue;
+        runEpdPosition(owner->search, long(owner->baseTime), line, id,
+                       opcode == Notation::OPCODE_BM, moves, a.plus, files, t);
+    }
+    suite.close();
+    reportEpdRun(a, t, files, owner->board);
 }
 
 void Controller::CmdTestMO::execute(std::string& arg) {

@@ -1,7 +1,10 @@
 // PGN database commands: open, next game, scan, step through a game, build a book.
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/board.h"
@@ -209,6 +212,73 @@ bool collected(int resultCode, ColorEnum toMove) {
     return false;
 }
 
+// While it lives, what the engine writes to the console (the log stream and
+// standard output) is kept in order and written out at its end, or whenever
+// a megabyte has gathered: thousands of status lines cost one write each.
+class BufferedConsole {
+  public:
+    BufferedConsole() : savedOut(out.rdbuf(&teeSide)), savedCout(std::cout.rdbuf(&coutSide)) {}
+    ~BufferedConsole() {
+        out.rdbuf(savedOut);
+        std::cout.rdbuf(savedCout);
+        replay();
+        out.flush();
+        std::cout.flush();
+    }
+    BufferedConsole(const BufferedConsole&) = delete;
+    BufferedConsole& operator=(const BufferedConsole&) = delete;
+
+  private:
+    static constexpr size_t LIMIT = size_t(1) << 20;
+    // Text for both the console and the log (tee), or for standard output alone.
+    std::vector<std::pair<bool, std::string>> pieces;
+    size_t size = 0;
+
+    void append(bool tee, const char* s, std::streamsize n) {
+        if (pieces.empty() || pieces.back().first != tee) pieces.emplace_back(tee, std::string());
+        pieces.back().second.append(s, size_t(n));
+        size += size_t(n);
+        if (size >= LIMIT) {
+            std::streambuf* t = out.rdbuf(savedOut);
+            std::streambuf* c = std::cout.rdbuf(savedCout);
+            replay();
+            out.rdbuf(t);
+            std::cout.rdbuf(c);
+        }
+    }
+    void replay() {
+        for (const auto& [tee, text] : pieces) {
+            std::ostream& os = tee ? static_cast<std::ostream&>(out) : std::cout;
+            os.write(text.data(), std::streamsize(text.size()));
+        }
+        pieces.clear();
+        size = 0;
+    }
+    class Side : public std::streambuf {
+      public:
+        Side(BufferedConsole* o, bool t) : owner(o), tee(t) {}
+
+      protected:
+        int overflow(int c) override {
+            if (c == traits_type::eof()) return 0;
+            const char ch = static_cast<char>(c);
+            owner->append(tee, &ch, 1);
+            return c;
+        }
+        std::streamsize xsputn(const char* s, std::streamsize n) override {
+            owner->append(tee, s, n);
+            return n;
+        }
+
+      private:
+        BufferedConsole* owner;
+        bool tee;
+    };
+    Side teeSide{this, true}, coutSide{this, false};
+    std::streambuf* savedOut;
+    std::streambuf* savedCout;
+};
+
 void printGameLine(int games) {
     const auto& tags = parser().tagList;
     out << "GAME : " << games << "   ";
@@ -235,6 +305,7 @@ void Controller::CmdCreateBook::execute(std::string& arg) {
     if (depth <= 0) throw BadCmdException("depth not in range.", 2);
 
     Board* pos = owner->board;
+    BufferedConsole console;
     parser().create(nullptr);
     openDatabase(owner, pgnName);
     int games = 0, positions = 0;

@@ -18,20 +18,18 @@ Controller::Controller() {
     pgnFileOpen = false;
     initSettings();
     board = &Board::board;
-    search = new Search(board);
+    engine = std::make_unique<Search>(board);
+    search = engine.get();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (GlobalGameOptions::getHandle()->loadKEDB) KEDB::kedbObject.load_db();
     std::cout << "#Controller ready." << std::endl;
 }
 
-Controller::~Controller() {
-    for (Command* c : owned) delete c;
-    delete search;
-}
+Controller::~Controller() = default;
 
 void Controller::builtCommandTable() {
     auto add = [this](Command* c) {
-        owned.push_back(c);
+        owned.emplace_back(c);
         for (const std::string& n : c->names) commands[n] = c;
     };
     add(new CmdQuit(this, {"quit"}));

@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,13 +100,14 @@ class Controller {
     int resignCount = 0;
     bool pgnFileOpen = false;
     int pgnMoveIndex = 0;
-    Search* search = nullptr;
+    Search* search = nullptr;  // owned by `engine`
     Board* board = nullptr;
 
   private:
     void initSettings();
     void builtCommandTable();
-    std::vector<Command*> owned;
+    std::vector<std::unique_ptr<Command>> owned;
+    std::unique_ptr<Search> engine;
 
   public:
     // Console commands; each execute lives with the subsystem it drives.

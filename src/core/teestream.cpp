@@ -31,6 +31,11 @@ int TeeBuf::overflow(int c) {
     return std::cout.rdbuf()->sputc(static_cast<char>(c));
 }
 
+std::streamsize TeeBuf::xsputn(const char* s, std::streamsize n) {
+    if (toFile && fileBuf->sputn(s, n) != n) noteFailure();
+    return std::cout.rdbuf()->sputn(s, n);
+}
+
 int TeeBuf::sync() {
     if (toFile && fileBuf->pubsync() == -1) noteFailure();
     return std::cout.rdbuf()->pubsync();

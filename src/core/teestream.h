@@ -15,6 +15,8 @@ class TeeBuf : public std::streambuf {
 
   protected:
     int overflow(int c) override;
+    // A run of characters in one piece each way (write, a long line).
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
     int sync() override;
 
   private:

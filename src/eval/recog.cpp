@@ -53,18 +53,18 @@ bool wrongRookPawn(const Board* b) {
 
 }  // namespace
 
-RecogTable::~RecogTable() {
-    for (Recognizer* r : owned) delete r;
-}
-
 void RecogTable::build_table() {
-    for (Recognizer* r : owned) delete r;
-    Recognizer* all[8] = {new KK_Recognizer,   new KBK_Recognizer, new KNK_Recognizer,
-                          new KNKN_Recognizer, new KPK_Recognizer, new KBPK_Recognizer,
-                          new KBKP_Recognizer, new KNKP_Recognizer};
+    owned[0] = std::make_unique<KK_Recognizer>();
+    owned[1] = std::make_unique<KBK_Recognizer>();
+    owned[2] = std::make_unique<KNK_Recognizer>();
+    owned[3] = std::make_unique<KNKN_Recognizer>();
+    owned[4] = std::make_unique<KPK_Recognizer>();
+    owned[5] = std::make_unique<KBPK_Recognizer>();
+    owned[6] = std::make_unique<KBKP_Recognizer>();
+    owned[7] = std::make_unique<KNKP_Recognizer>();
     for (Recognizer*& e : table) e = nullptr;
     for (int i = 0; i < 8; ++i) {
-        Recognizer* r = owned[i] = all[i];
+        Recognizer* r = owned[i].get();
         table[r->w_mat() * 32 + r->b_mat()] = r;
         table[r->b_mat() * 32 + r->w_mat()] = r;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 
 class Board;
 
@@ -22,7 +23,7 @@ class RecogTable {
     };
 
     RecogTable() { build_table(); }
-    ~RecogTable();
+    ~RecogTable() = default;
     RecogTable(const RecogTable&) = delete;
     RecogTable& operator=(const RecogTable&) = delete;
 
@@ -51,5 +52,5 @@ class RecogTable {
 
   private:
     Recognizer* table[1024] = {};
-    Recognizer* owned[8] = {};
+    std::unique_ptr<Recognizer> owned[8];
 };

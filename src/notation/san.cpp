@@ -96,28 +96,29 @@ Move Notation::san_to_move(std::string s, SAN_ParseError& error, Board* board) {
     if (i < s.size() && isRank(s[i])) from += 8 * ('8' - s[i++]), rankKnown = true;
     if (s.size() - i > 1 || (i < s.size() && s[i] != 'x')) return Move();
 
-    std::vector<Move> found =
-        board->stacks[0].findMoves(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
-                                   static_cast<unsigned char>(prom), fileKnown, rankKnown);
-    std::vector<Move> candidates;
-    for (const Move& m : found) {
-        if (m.piece() != piece) continue;
+    // The listed moves that fit, in list order, straight from the list (the
+    // PGN reader asks for every move of every game).
+    const MoveStack& list = board->stacks[0];
+    bool anyCandidate = false;
+    Move result;
+    int legal = 0;
+    for (int k = 0; k < list.moveCount; ++k) {
+        const Move m = list.moves[k];
+        if (m.to() != to || m.piece() != piece) continue;
+        if (fileKnown && (m.from() & 7) != (from & 7)) continue;
+        if (rankKnown && (m.from() & 0x38) != (from & 0x38)) continue;
+        if (prom != NOPIECE && m.promPiece() != prom) continue;
         // A written promotion piece must not match a plain move whose empty field reads as a
         // knight, and "O-O" must not match an ordinary king step to g1.
         if (prom != NOPIECE && !m.has(Move::PROM)) continue;
         if (castling && !m.has(Move::CSTL)) continue;
-        candidates.push_back(m);
-    }
-    error = SAN_NOT_POSSIBLE;
-    if (candidates.empty()) return Move();
-
-    Move result;
-    int legal = 0;
-    for (const Move& m : candidates) {
+        anyCandidate = true;
         if (!legalHere(board, m)) continue;
         result = m;
         ++legal;
     }
+    error = SAN_NOT_POSSIBLE;
+    if (!anyCandidate) return Move();
     if (legal == 0) return Move();
     if (legal > 1) {
         error = SAN_AMBIGUOUS;

@@ -14,7 +14,9 @@
 #include "search/ttcontract.h"
 
 Search::Search(Board* b)
-    : board(b), pv(new PVEntry[MAX_PLY][MAX_PLY]), lines(new StoredLine[MAX_MULTIPV]) {
+    : board(b),
+      pv(std::make_unique<PVEntry[][MAX_PLY]>(MAX_PLY)),
+      lines(std::make_unique<StoredLine[]>(MAX_MULTIPV)) {
     for (int d = 1; d < 64; ++d)
         for (int n = 1; n < 64; ++n)
             lmrTable[d][n] = int(16.0 * (0.5 + std::log(double(d)) * std::log(double(n)) / 2.25));
@@ -44,10 +46,7 @@ int Search::adaptiveNull(int beta, int depth, int staticEval) const {
     return 48 + depth / 4 + std::min(48, (staticEval - beta) * 16 / 200);
 }
 
-Search::~Search() {
-    delete[] pv;
-    delete[] lines;
-}
+Search::~Search() = default;
 
 void Search::storePV(int ply, Move m, int source) {
     PVEntry* row = pv[ply];

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,7 @@ class Search {
     Move ponderMove;
     bool hasPonderMove = false;
     bool pondering = false;
-    PVEntry (*pv)[MAX_PLY];  // MAX_PLY x MAX_PLY, on the heap
+    std::unique_ptr<PVEntry[][MAX_PLY]> pv;  // MAX_PLY x MAX_PLY, on the heap
     int pvLength[MAX_PLY] = {};
     // Per row, the end of the columns storePV has filled since the last reset:
     // a new search clears only those (and row 0, which the root and the thinking
@@ -181,7 +182,7 @@ class Search {
         bool valid = false;
         PVEntry row[MAX_PLY];
     };
-    StoredLine* lines = nullptr;  // MAX_MULTIPV of them, on the heap
+    std::unique_ptr<StoredLine[]> lines;  // MAX_MULTIPV of them, on the heap
     void storeLine(int slot, int score);
     void restoreLine(int slot);
 };

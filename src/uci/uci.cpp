@@ -14,13 +14,11 @@ UCIInterface::UCIInterface() {
     ownBook = Controller::controller.useBook;
 }
 
-UCIInterface::~UCIInterface() {
-    for (UCICommand* c : owned) delete c;
-}
+UCIInterface::~UCIInterface() = default;
 
 void UCIInterface::builtCmdTable() {
     auto add = [this](UCICommand* c) {
-        owned.push_back(c);
+        owned.emplace_back(c);
         commands[c->name] = c;
     };
     add(new UCI_uci(this, "uci"));

@@ -3,6 +3,7 @@
 #include <deque>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,7 @@ class UCIInterface : public SearchListener {
     bool quietCommand(const std::string& line);
 
     std::map<std::string, UCICommand*> commands;
-    std::vector<UCICommand*> owned;
+    std::vector<std::unique_ptr<UCICommand>> owned;
     std::deque<std::string> pending;  // lines that arrived during a search, run after it
     // The position now on the board: its base ("startpos" or a FEN) and moves.
     std::string posBase = "startpos";

@@ -68,13 +68,11 @@ void XBoardInterface::reset() {
     Controller::controller.search->depthCap = 500;
 }
 
-XBoardInterface::~XBoardInterface() {
-    for (XBoardCommand* c : owned) delete c;
-}
+XBoardInterface::~XBoardInterface() = default;
 
 void XBoardInterface::builtCmdTable() {
     auto add = [this](XBoardCommand* c) {
-        owned.push_back(c);
+        owned.emplace_back(c);
         commands[c->name] = c;
     };
     add(new XB_xboard(this, "xboard"));

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,7 @@ class XBoardInterface : public SearchListener {
     void builtCmdTable();
     // Step 7 of the loop: the engine's own move, then pondering.
     void engineMove();
-    std::vector<XBoardCommand*> owned;
+    std::vector<std::unique_ptr<XBoardCommand>> owned;
     // Lines read during a search or while deciding whether to send the engine's
     // move; the loop runs them first.
     std::deque<std::string> queued;

@@ -23,6 +23,7 @@ grep -qxF "Bye." out || fail "installed engine did not play to the end"
 grep -qxF "No zelk.ini here: the defaults apply" out || fail "no note about the missing zelk.ini"
 grep -q "COULDN'T READ\|ERROR" out && fail "error lines at the first start"
 [ "$(grep -ciE 'kpk|phase|positions' out)" -eq 1 ] || fail "more than one KPK line at the first start"
+grep -qxF '# Type "help" for the commands, "quit" to leave.' out || fail "the banner does not mention help"
 [ -s elsewhere/kedb.kpk ] && [ -f elsewhere/zelk.log ] || fail "files not written in the working folder"
 [ "$("$DEST/opt/zelk/bin/zelk" --version)" = "Zelk 0.19" ] || fail "installed --version"
 

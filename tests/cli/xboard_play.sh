@@ -64,7 +64,9 @@ sed -n '/^move /,$p' out | grep -vE '^-?[0-9]+ ' | head -2 >tail2
 printf '%s\n' "move a1a8" "1-0" >want
 diff want tail2 >/dev/null || { fail "mate and result lines"; cat tail2; }
 send "protover 2"
-wait_for '^feature .*' && [ "$(count_lines '^feature .*done=1$')" -eq 2 ] || fail "the loop after the mate"
+# The first protover's features are in the output already: wait for the second set.
+for ((i = 0; i < 100 && $(count_lines '^feature .*done=1$') < 2; i++)); do sleep 0.1; done
+[ "$(count_lines '^feature .*done=1$')" -eq 2 ] || fail "the loop after the mate"
 send quit
 stop_engine
 grep -q "^Pondering" zelk.log && fail "pondering after the game ended"
