@@ -124,11 +124,12 @@ grep -qE '^stat01: [0-9]+ [0-9]+ [0-9]+ [0-9]+ 20 [a-h][1-8][a-h][1-8]$' out ||
 [ "$(cut -d' ' -f4 <<<"$(grep '^stat01' out)")" -ge "$b" ] || fail "stat01 depth"
 
 # Classic=1 is the classic engine (the console's "sset c+"): the same tree at depth 5.
+# (Input ends a search: "quit" comes well after the one-second search, also in slow builds.)
 P="r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
-(printf '%s\n' "sset c+" "sb $P" "st 1" go; sleep 1.6; echo quit) | timeout 20 "$ZELK" >console.out 2>&1
+(printf '%s\n' "sset c+" "sb $P" "st 1" go; sleep 3; echo quit) | timeout 20 "$ZELK" >console.out 2>&1
 c=$(grep -E '^ ?5\. ' console.out | tail -1 | awk '{ print $4 }')
 xnodes() {
-    (printf '%s\n' "protover 2" "option Classic=$1" force "setboard $P" "st 1" go; sleep 1.6; echo quit) |
+    (printf '%s\n' "protover 2" "option Classic=$1" force "setboard $P" "st 1" go; sleep 3; echo quit) |
         timeout 20 "$ZELK" -xboard | sed '/^move /q' | grep -E '^5 -?[0-9]+ [0-9]+ [0-9]+ ' | tail -1 | cut -d' ' -f4
 }
 x1=$(xnodes 1) x0=$(xnodes 0)

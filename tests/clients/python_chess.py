@@ -8,6 +8,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 ZELK, DATA, LIBRARY = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -51,6 +52,11 @@ class Engines(unittest.TestCase):
             self.assertIn(result.move, board.legal_moves, board.fen())
             board.push(result.move)
         self.assertGreaterEqual(len(board.move_stack), min(plies, 10))
+        # A fixed time per move ("st 0.3", "go movetime 300").
+        start = time.monotonic()
+        result = engine.play(chess.Board(MIDDLEGAME), chess.engine.Limit(time=0.3), game="fixed")
+        self.assertIn(result.move, chess.Board(MIDDLEGAME).legal_moves)
+        self.assertLess(time.monotonic() - start, 5)
         return board
 
     def test_uci_game_analysis_and_multipv(self):

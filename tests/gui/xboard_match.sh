@@ -3,7 +3,7 @@
 # XBoard of its own (match mode) on a virtual screen of its own, Zelk with each
 # colour in turn. A game passes when the saved PGN shows a normal end (mate,
 # draw rule, resignation or adjudication by XBoard) with no illegal move, no
-# time forfeit and no engine death on Zelk's side (an abnormal end that gives
+# time forfeit (XBoard calls the flag) and no engine death on Zelk's side (an abnormal end that gives
 # Zelk the point is the opponent's, and is only noted).
 #
 # Usage: tests/gui/xboard_match.sh ZELK [GAMES] [OPPONENT]
@@ -88,7 +88,8 @@ WRAP
     [ -n "$INC" ] && control=(-tc "$TC" -inc "$INC")
     HOME="$dir" DISPLAY="$display" setsid "$XBOARD" "${engines[@]}" -mg 1 "${control[@]}" \
         "$ponder" -sgf "$dir/game.pgn" -pgnExtendedInfo true -debug -nameOfDebugFile "$dir/xboard.debug" \
-        -xexit -saveSettingsOnExit false -adjudicateDrawMoves 150 >"$dir/xboard.out" 2>&1 &
+        -xexit -saveSettingsOnExit false -adjudicateDrawMoves 150 -autoCallFlag true \
+        >"$dir/xboard.out" 2>&1 &
     local xb=$!
     local shooter=
     if [ -n "$SHOT" ] && [ "$i" -eq 1 ]; then
