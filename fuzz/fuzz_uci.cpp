@@ -59,7 +59,7 @@ std::ostringstream sink;
 long smallTable = 0;
 
 void keepTableSmall() {
-    Hash* tt = Controller::controller.board->hashTable;
+    Hash* tt = Controller::controller.board->hashTable.get();
     if (tt->maxEntries * long(sizeof(TTe)) > smallTable) tt->resize(smallTable);
 }
 

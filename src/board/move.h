@@ -79,12 +79,9 @@ class MoveStack {
     bool swap_0_with(Move mv);
     // Swaps the best-scoring move of positions i.. into position i (selection order).
     void selectBest(int i) {
-        // The highest score first (a loop the compiler runs on vectors), then
-        // its first place: the first maximum, as a plain scan would find it.
-        int top = scores[i];
-        for (int j = i + 1; j < moveCount; ++j) top = scores[j] > top ? scores[j] : top;
         int best = i;
-        while (scores[best] != top) ++best;
+        for (int j = i + 1; j < moveCount; ++j)
+            if (scores[j] > scores[best]) best = j;
         if (best != i) {
             std::swap(moves[i], moves[best]);
             std::swap(scores[i], scores[best]);

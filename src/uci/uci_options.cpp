@@ -27,13 +27,13 @@ int maxHashMB() {
 }
 
 // The megabytes of a Hash value: digits only, at least MIN_HASH_MB; -1 otherwise.
-// Values beyond the int range read as INT64_MAX (capped later).
+// Long values saturate far above any maximum (capped later).
 int64_t hashValueMB(const std::string& text) {
-    if (text.empty() || text.size() > 18) return text.empty() ? -1 : INT64_MAX;
+    if (text.empty()) return -1;
     int64_t v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
+        v = v > INT64_MAX / 100 ? INT64_MAX / 10 : v * 10 + (c - '0');
     }
     return v >= MIN_HASH_MB ? v : -1;
 }

@@ -35,6 +35,7 @@ abc|Hash: 'abc' $kept
 100|Hash: a table of 64 MB (a power of two up to 100 MB)
 $((max * 2))|Hash: $((max * 2)) MB is above the maximum, capped to $max MB
 99999999999999999999|Hash: 99999999999999999999 MB is above the maximum, capped to $max MB
+99999999999999999999x|Hash: '99999999999999999999x' $kept
 EOT
 
 # Without "value" at all: refused the same way, and the game goes on.

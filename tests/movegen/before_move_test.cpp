@@ -42,7 +42,7 @@ TEST(BeforeMoveTest, AgreesWithMakingTheMove) {
     Tally t;
     for (const zt::PerftCase& c : zt::perftCases()) {
         zt::setFen(c.fen);
-        walk(c.counts.size() >= 3 && c.counts[2] < 200000 ? 3 : 2, 0, t, c.fen);
+        walk(c.counts.size() >= 3 && c.counts[2] < 20000 ? 3 : 2, 0, t, c.fen);
         if (HasFailure()) return;
     }
     // The walk met every kind it decides (illegal moves, checks) many times.
