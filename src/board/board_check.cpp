@@ -9,10 +9,18 @@
 
 using T = BBTables;
 
+// The check runs after every move in checked builds; coverage tracing of its own
+// comparisons would only slow the fuzzers (they learn nothing from a check that passes).
+#if defined(__clang__)
+#define ZELK_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define ZELK_NO_COVERAGE
+#endif
+
 namespace {
 
 // The three rotated layouts of a set, bit by bit.
-void rotated(U64 set, U64& r90, U64& r45, U64& r45a) {
+ZELK_NO_COVERAGE void rotated(U64 set, U64& r90, U64& r45, U64& r45a) {
     r90 = r45 = r45a = 0;
     for (; set; set &= set - 1) {
         const int s = lsb(set);
@@ -24,7 +32,7 @@ void rotated(U64 set, U64& r90, U64& r45, U64& r45a) {
 
 }  // namespace
 
-const char* Board::consistencyError() const {
+ZELK_NO_COVERAGE const char* Board::consistencyError() const {
     if (sideToMove != WHITE && sideToMove != BLACK) return "side to move is no colour";
 
     const U64 w[6] = {wPawns, wKnights, wBishops, wRooks, wQueens, wKing};
@@ -114,7 +122,7 @@ const char* Board::consistencyError() const {
     return nullptr;
 }
 
-void Board::verifyBoard(const char* where) const {
+ZELK_NO_COVERAGE void Board::verifyBoard(const char* where) const {
     if (const char* why = consistencyError()) {
         std::fprintf(stderr, "Board check failed after %s: %s\n", where, why);
         std::abort();

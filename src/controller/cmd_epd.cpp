@@ -250,8 +250,8 @@ void Controller::CmdTestMO::execute(std::string& arg) {
     if (!file.is_open()) throw BadCmdException("Couldn't open file.", 3);
 
     Board* pos = owner->board;
-    Search* engine = owner->search;
-    BatchSearch batch(engine);
+    Search* searcher = owner->search;
+    BatchSearch batch(searcher);
     int positions = 0;
     double fullWidth = 0, quiescence = 0, cutoffs = 0, firstCutoffs = 0;
     int64_t micros = 0;
@@ -262,18 +262,18 @@ void Controller::CmdTestMO::execute(std::string& arg) {
             throw BadCmdException(
                 "Illegal FEN position in " + path + ", line " + std::to_string(number), 3);
         pos->gen(0, true);
-        engine->extensionsOn = false;
+        searcher->extensionsOn = false;
         int reached = 0;
         long solvedTime = -1;
         const int64_t start = monotonic_us();
-        engine->go(1800000, reached, false, depth, nullptr, solvedTime, true);
+        searcher->go(1800000, reached, false, depth, nullptr, solvedTime, true);
         micros += monotonic_us() - start;
-        engine->extensionsOn = true;
+        searcher->extensionsOn = true;
         ++positions;
-        fullWidth += double(engine->nodes);
-        quiescence += double(engine->qnodes);
-        cutoffs += double(engine->betaCutoffs);
-        firstCutoffs += double(engine->firstMoveCutoffs);
+        fullWidth += double(searcher->nodes);
+        quiescence += double(searcher->qnodes);
+        cutoffs += double(searcher->betaCutoffs);
+        firstCutoffs += double(searcher->firstMoveCutoffs);
     }
 
     out << std::endl << SEPARATOR_78 << std::endl << "RESULTS:" << std::endl;

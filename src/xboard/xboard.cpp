@@ -91,6 +91,8 @@ void XBoardInterface::builtCmdTable() {
     add(new XB_go(this, "go"));
     add(new XB_setboard(this, "setboard"));
     add(new XB_accepted(this, "accepted"));
+    // A front end answers every feature; a refused one (nps=0 asks for it) needs no word.
+    add(new XB_accepted(this, "rejected"));
     add(new XB_random(this, "random"));
     add(new XB_hard(this, "hard"));
     add(new XB_easy(this, "easy"));

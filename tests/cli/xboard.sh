@@ -26,7 +26,7 @@ FEATURE=('feature ping=1 memory=1 nps=0 myname="Zelk 0.19"'
 # The feature line for every protover; unknown lines get one error line each and
 # change nothing; quiet commands print nothing; a refused setting and illegal moves
 # are named.
-xrun "protover 2" xboard "protover 1" "accepted setboard" random new "level 40 5 0" "st 0" \
+xrun "protover 2" xboard "protover 1" "accepted setboard" "rejected nps" random new "level 40 5 0" "st 0" \
     force e2e4 "e7e5 " "usermove f1c4" "ping 1" "result 1-0 {White mates}" computer \
     "name fairymax" "rating 2000 1800" "ics -" "otim 100" draw hint e2e5 "usermove e7" \
     " force" exit easy hard nopost post quit
