@@ -4,42 +4,17 @@ a clock, analyses, MultiPV, options and ping, as scripts and bots drive engines.
 Usage: python_chess.py ZELK DATA_DIR PYTHON_CHESS_DIR
 Exits 77 (skipped) when the library is not there.
 """
-import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
-ZELK, DATA, LIBRARY = (os.path.abspath(a) for a in sys.argv[1:4])
-if not os.path.isfile(os.path.join(LIBRARY, "chess", "engine.py")):
-    print(f"python-chess not found in {LIBRARY}: skipped")
-    sys.exit(77)
-sys.path.insert(0, LIBRARY)
-import chess  # noqa: E402
-import chess.engine  # noqa: E402
+from zelk_client import EngineCase, chess
 
 MATE_IN_TWO = "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1"
 MIDDLEGAME = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
 
 
-class Engines(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp()
-        kedb = os.path.join(DATA, "kedb.kpk")
-        if os.path.exists(kedb):
-            shutil.copy(kedb, self.work)
-
-    def tearDown(self):
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def open(self, protocol):
-        popen = chess.engine.SimpleEngine.popen_uci if protocol == "uci" else \
-            chess.engine.SimpleEngine.popen_xboard
-        engine = popen([ZELK, "-" + protocol], cwd=self.work, timeout=20)
-        self.addCleanup(engine.quit)
-        return engine
-
+class Engines(EngineCase):
     def play_game(self, engine, plies, ponder=False):
         """The engine plays both sides on a 10 s + 0.1 s clock; every move is legal.
         With ponder, the engine thinks on between the moves."""

@@ -6,43 +6,18 @@ given. The engine plays both sides from a few openings.
 Usage: python_chess_clocks.py ZELK DATA_DIR PYTHON_CHESS_DIR
 Exits 77 (skipped) when the library is not there.
 """
-import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
-ZELK, DATA, LIBRARY = (os.path.abspath(a) for a in sys.argv[1:4])
-if not os.path.isfile(os.path.join(LIBRARY, "chess", "engine.py")):
-    print(f"python-chess not found in {LIBRARY}: skipped")
-    sys.exit(77)
-sys.path.insert(0, LIBRARY)
-import chess  # noqa: E402
-import chess.engine  # noqa: E402
+from zelk_client import EngineCase, chess
 
 OPENINGS = ["e2e4 e7e5 g1f3 b8c6", "d2d4 d7d5 c2c4 e7e6"]
 # Time a fixed-time move may take beyond its limit (the pipe and the client).
 ST_SLACK = 0.1
 
 
-class Clocks(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp()
-        kedb = os.path.join(DATA, "kedb.kpk")
-        if os.path.exists(kedb):
-            shutil.copy(kedb, self.work)
-
-    def tearDown(self):
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def open(self, protocol):
-        popen = chess.engine.SimpleEngine.popen_uci if protocol == "uci" else \
-            chess.engine.SimpleEngine.popen_xboard
-        engine = popen([ZELK, "-" + protocol], cwd=self.work, timeout=20)
-        self.addCleanup(engine.quit)
-        return engine
-
+class Clocks(EngineCase):
     def sudden_death(self, protocol, seconds, plies):
         engine = self.open(protocol)
         for number, opening in enumerate(OPENINGS):
