@@ -73,7 +73,7 @@ TEST(XBoardTest, ParseCmd) {
         EXPECT_STREQ(cmd->name, c.word);
         EXPECT_EQ(arg, c.arg) << c.line;
     }
-    EXPECT_EQ(xb().commands.size(), 34u);
+    EXPECT_EQ(xb().commands.size(), 35u);
 }
 
 TEST(XBoardTest, StateTable) {
