@@ -53,7 +53,7 @@ TEST_F(ClockTest, ShortClockCountsSeventyPercentOfTheIncrementAndCaps) {
     EXPECT_EQ(ctl().baseBudget(), 393 + 12000);
 }
 
-// The specified budgets stay, but no move plans for time the clock has not
+// The classic budgets stay, but no move plans for time the clock has not
 // got: a sudden death's last moves, the move before a control, a short clock.
 TEST_F(ClockTest, NoBudgetReachesIntoTheReserve) {
     const int64_t overhead = GlobalGameOptions::getHandle()->moveOverhead;
