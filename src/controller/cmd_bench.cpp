@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "board/hash.h"
 #include "controller/controller.h"
+#include "core/console_redirect.h"
 #include "core/teestream.h"
 #include "core/tools.h"
 #include "search/search.h"
@@ -47,26 +48,9 @@ constexpr int MAX_BENCH_DEPTH = 30;
 constexpr long BENCH_HASH_BYTES = 16L << 20;
 
 // Everything the engine writes to the console goes nowhere while it lives.
-class Silence {
+class Silence : public ConsoleRedirect {
   public:
-    Silence() : savedOut(out.rdbuf(&sink)), savedCout(std::cout.rdbuf(&sink)) {}
-    ~Silence() {
-        out.rdbuf(savedOut);
-        std::cout.rdbuf(savedCout);
-        out.clear();
-        std::cout.clear();
-    }
-    Silence(const Silence&) = delete;
-    Silence& operator=(const Silence&) = delete;
-
-  private:
-    class NullBuf : public std::streambuf {
-      protected:
-        int overflow(int c) override { return c == traits_type::eof() ? 0 : c; }
-    };
-    NullBuf sink;
-    std::streambuf* savedOut;
-    std::streambuf* savedCout;
+    Silence() : ConsoleRedirect(nowhere(), nowhere()) {}
 };
 
 // The engine as the bench found it, also when a position fails: input

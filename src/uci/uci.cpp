@@ -3,10 +3,10 @@
 #include <iostream>
 
 #include "controller/controller.h"
+#include "core/console_redirect.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
-#include "uci/quiet.h"
 
 UCIInterface::UCIInterface() {
     builtCmdTable();
@@ -41,7 +41,8 @@ void UCIInterface::send(const std::string& line) const {
 }
 
 void UCIInterface::run(const std::string& first) {
-    QuietOut quiet;
+    // Only protocol lines on the channel: the console output goes to the log.
+    ConsoleRedirect quiet(ConsoleRedirect::logOnly(), ConsoleRedirect::logOnly());
     std::ostream console(quiet.console());
     protocol = &console;
     runLoop(first);

@@ -11,12 +11,12 @@
 #include "board/hash.h"
 #include "board/zelkmath.h"
 #include "controller/controller.h"
+#include "core/console_redirect.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
 #include "core/version.h"
 #include "search/search.h"
-#include "xboard/log_only.h"
 #include "xboard/xboard.h"
 
 using XB = XBoardInterface;
@@ -95,7 +95,7 @@ void XB::resizeHash(int mb) {
     mb = std::clamp(mb, 1, maxHashMB());
     if (int64_t(mb) * MB == opts->hashSize) return;  // sent before every game: keep the table
     opts->hashSize = int64_t(mb) * MB;
-    LogOnly mute(false);
+    ConsoleRedirect mute(ConsoleRedirect::logOnly(), ConsoleRedirect::nowhere());
     Board::board.hashTable->resize(long(opts->hashSize));
 }
 

@@ -7,17 +7,19 @@
 
 #include "board/board.h"
 #include "controller/controller.h"
+#include "core/console_redirect.h"
 #include "core/options.h"
 #include "core/teestream.h"
 #include "core/tools.h"
-#include "xboard/log_only.h"
 
 namespace {
 
 // Runs a console line under `mute`; false (and the reason) when it is refused.
 bool runLine(const std::string& line, bool thinking, std::string* error) {
     try {
-        LogOnly mute(thinking);
+        // Replies to the log; a search keeps standard output for its thinking lines.
+        ConsoleRedirect mute(ConsoleRedirect::logOnly(),
+                             thinking ? nullptr : ConsoleRedirect::nowhere());
         Controller::controller.command(line);
     } catch (const BadCmdException& e) {
         if (error) *error = e.message;
