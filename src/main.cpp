@@ -41,37 +41,40 @@ bool isNumber(const char* d) { return d[0] != 0 && std::strspn(d, "0123456789") 
 enum class Mode { CONSOLE, XBOARD, UCI, BENCH, HELP, VERSION, WRONG };
 
 // What the arguments ask for; the first argument names the mode, only
-// bench takes one more (its depth).
-Mode modeOf(int argc, char** argv) {
+// bench takes one more (its depth). For WRONG, `wrong` gets the first
+// argument not accepted.
+Mode modeOf(int argc, char** argv, const char** wrong = nullptr) {
     if (argc < 2 || argv == nullptr || argv[1] == nullptr) return Mode::CONSOLE;
+    auto refuse = [wrong](const char* arg) {
+        if (wrong) *wrong = arg;
+        return Mode::WRONG;
+    };
     const std::string a = argv[1];
     if (a == "bench") {
         if (argc == 2) return Mode::BENCH;
-        return argc == 3 && isNumber(argv[2]) ? Mode::BENCH : Mode::WRONG;
+        if (!isNumber(argv[2])) return refuse(argv[2]);
+        return argc == 3 ? Mode::BENCH : refuse(argv[3]);
     }
-    if (argc > 2) return Mode::WRONG;
-    if (a == "-xboard") return Mode::XBOARD;
-    if (a == "-uci") return Mode::UCI;
-    if (a == "-h" || a == "--help") return Mode::HELP;
-    if (a == "--version") return Mode::VERSION;
-    return Mode::WRONG;
-}
-
-// The first argument modeOf does not accept.
-const char* firstWrong(char** argv) {
-    const std::string a = argv[1];
-    if (a != "bench" && a != "-xboard" && a != "-uci" && a != "-h" && a != "--help" &&
-        a != "--version")
-        return argv[1];
-    if (a == "bench" && isNumber(argv[2])) return argv[3];
-    return argv[2];
+    Mode mode;
+    if (a == "-xboard")
+        mode = Mode::XBOARD;
+    else if (a == "-uci")
+        mode = Mode::UCI;
+    else if (a == "-h" || a == "--help")
+        mode = Mode::HELP;
+    else if (a == "--version")
+        mode = Mode::VERSION;
+    else
+        return refuse(argv[1]);
+    return argc > 2 ? refuse(argv[2]) : mode;
 }
 
 // Runs before the global objects are built (they print the start-up report,
 // empty zelk.log and may write kedb.kpk): the answers that end the program
 // at once come alone. glibc hands the arguments to such functions.
 __attribute__((constructor(101))) void answerAtOnce(int argc, char** argv, char**) {
-    switch (modeOf(argc, argv)) {
+    const char* wrong = "";
+    switch (modeOf(argc, argv, &wrong)) {
         case Mode::HELP:
             std::fputs(usage, stdout);
             std::exit(0);
@@ -79,7 +82,7 @@ __attribute__((constructor(101))) void answerAtOnce(int argc, char** argv, char*
             std::printf("Zelk %s\n", ZELK_VERSION);
             std::exit(0);
         case Mode::WRONG:
-            std::fprintf(stderr, "zelk: unknown argument '%s'\n\n%s", firstWrong(argv), usage);
+            std::fprintf(stderr, "zelk: unknown argument '%s'\n\n%s", wrong, usage);
             std::exit(2);
         default:
             break;
