@@ -241,12 +241,10 @@ class Board {
     static int rankOcc(int s, U64 occ) { return (occ >> (s & 56)) & 255; }
     static int fileOcc(int s, U64 occ90) { return (occ90 >> ((s & 7) << 3)) & 255; }
     static int diagH8A1Occ(int s, U64 occ45C) {
-        int b = _rot45C_bitIndex[s];
-        return (occ45C >> _shiftIndexDiag[b]) & _maskDiag[b];
+        return int(occ45C >> BBTables::diag45CShift[s]) & BBTables::diag45CMask[s];
     }
     static int diagH1A8Occ(int s, U64 occ45AC) {
-        int b = _rot45AC_bitIndex[s];
-        return (occ45AC >> _shiftIndexDiag[b]) & _maskDiag[b];
+        return int(occ45AC >> BBTables::diag45ACShift[s]) & BBTables::diag45ACMask[s];
     }
     // Line attacks for given occupancies (a caller computes them once).
     static U64 rankAttacksOcc(int s, U64 occ) { return BBTables::rank_attacks[s][rankOcc(s, occ)]; }
