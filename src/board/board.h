@@ -63,6 +63,8 @@ class Board {
     U64 wPawns = 0, bPawns = 0, wRooks = 0, bRooks = 0, wQueens = 0, bQueens = 0;
     U64 wBishops = 0, bBishops = 0, wKnights = 0, bKnights = 0, wKing = 0, bKing = 0;
     U64 emptySquares = 0;
+    // The piece code on each square, 0 when empty (the colour sets tell whose).
+    unsigned char pieceOn[64] = {};
 
     int whiteCount[7] = {}, blackCount[7] = {};
     int nWhitePieces = 0, nBlackPieces = 0;
