@@ -44,12 +44,20 @@ int Eval::eval(const Board* b, int alpha, int beta) {
     }
 }
 
-PTTe* Eval::pawnEntry(const Board* b, int phase) {
-    const uint32_t key = b->zp2 ^ (weights == &classicWeights ? 0u : OTHER_SET_PAWN_KEY);
+namespace {
+
+// The pawn entry of the phase, inlined into the evaluation (pawnEntry for the rest).
+inline PTTe* pawnEntryOf(const Board* b, int phase) {
+    const EvalWeights* w = Eval::weights;
+    const uint32_t key = b->zp2 ^ (w == &Eval::classicWeights ? 0u : Eval::OTHER_SET_PAWN_KEY);
     PTTe* e = b->pawnHashTable->lookup(key, phase, b->zp1);
-    if (!e) pawn_eval(b, e, phase, weights->pst[EvalWeights::PST_PAWN][phase]);
+    if (!e) Eval::pawn_eval(b, e, phase, w->pst[EvalWeights::PST_PAWN][phase]);
     return e;
 }
+
+}  // namespace
+
+PTTe* Eval::pawnEntry(const Board* b, int phase) { return pawnEntryOf(b, phase); }
 
 int Eval::king_eval(const Board* b, const int* table) {
     return table[b->whiteKingSq] - table[b->blackKingSq ^ 56];
@@ -69,7 +77,7 @@ template <int P>
 int Eval::evalMiddle(const Board* b, int alpha, int beta) {
     static_assert(P >= OPENING && P <= LATE_MID);
     const auto& pst = weights->pst;
-    const PTTe* entry = pawnEntry(b, P);
+    const PTTe* entry = pawnEntryOf(b, P);
     int e = b->material + imbalance(b) + bishop_eval(b, pst[EvalWeights::PST_BISHOP][P]) +
             entry->pawnScore;
     int h = b->sideToMove == WHITE ? e : -e;
@@ -117,7 +125,7 @@ int Eval::eval_end(const Board* b, int alpha, int beta) {
     }
 
     const auto& pst = weights->pst;
-    const PTTe* entry = pawnEntry(b, ENDGAME);
+    const PTTe* entry = pawnEntryOf(b, ENDGAME);
     int v = b->material + rookAgainstMinor(b) + entry->pawnScore + uncatchable_pawn_eval(b, entry);
     if (b->wBishops | b->bBishops) v += bishop_eval(b, pst[EvalWeights::PST_BISHOP][ENDGAME]);
     bool d = drawish(b);

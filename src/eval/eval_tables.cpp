@@ -191,8 +191,8 @@ EvalWeights builtIn() {
     w.doubledPawn = 6, w.pawnDuo = 1, w.isolatedPawn = 9, w.doubledIsolated = 25;
     w.backwardPawn = 3, w.connectedPassers = 20;
     w.knightTropism = 6, w.bishopTropism = 6, w.rookTropism = 5, w.queenTropism = 6;
-    w.trappedBishop = 103, w.bishopPair = 6, w.bishopMobility = 1;
-    w.rookOpenFile = 11, w.rookHalfOpenFile = 7, w.rookPairSeventh = 15, w.rookMobility = 1;
+    w.trappedBishop = 103, w.bishopPair = 6;
+    w.rookOpenFile = 11, w.rookHalfOpenFile = 7, w.rookPairSeventh = 15;
     w.rookNoMobility = 15, w.rookOneMobility = 7, w.queenRookSeventh = 15;
     w.minorImbalance = 65, w.rookAgainstMinor = 80;
     w.kingOpenFile = 38, w.kingHalfOpenFile = 27, w.kingLostCastling = 26;

@@ -15,13 +15,14 @@ struct PawnFiles {
 template <int C>
 int scanPawns(U64 pawns, const int* table, PawnFiles& pf, int& structure) {
     using S = Side<C>;
+    const int doubled = Eval::weights->doubledPawn;
     int pst = 0;
     while (pawns) {
         int s = S::popNext(pawns);
         int f = fileOf(s) + 1, r = S::relRow(s);
         pst += table[S::rel(s)];
         if (r > pf.leastAdvanced[f]) pf.leastAdvanced[f] = r;
-        if (++pf.count[f] > 1) structure -= Eval::weights->doubledPawn;
+        if (++pf.count[f] > 1) structure -= doubled;
     }
     return pst;
 }
@@ -34,6 +35,7 @@ int pawnTerms(const Board* b, const PawnFiles& pf, int phase, uint8_t& passedFil
     const EvalWeights& w = *Eval::weights;
     const U64 own = S::pawns(b), theirs = Side<S::Them>::pawns(b);
     bool punishedDblIso[8] = {};
+    unsigned passedSet = 0;  // stored once: a byte store would reload the weights
     int v = 0;
     for (U64 set = own; set;) {
         int s = S::popNext(set);
@@ -44,7 +46,7 @@ int pawnTerms(const Board* b, const PawnFiles& pf, int phase, uint8_t& passedFil
         bool passed = (theirs & S::passMask(s)) == 0;
         if (passed) {
             v += w.passedPawn[7 - r] * phase / 4;
-            passedFiles |= uint8_t(1u << f);
+            passedSet |= 1u << f;
         }
         if (!left && !right) {
             if (pf.count[f + 1] == 1) {
@@ -59,6 +61,7 @@ int pawnTerms(const Board* b, const PawnFiles& pf, int phase, uint8_t& passedFil
             if (!supported) v -= w.backwardPawn;
         }
     }
+    passedFiles |= uint8_t(passedSet);
     return v;
 }
 
@@ -108,7 +111,9 @@ int filesOf(const PawnFiles& pf) {
 
 }  // namespace
 
-void Eval::pawn_eval(const Board* b, PTTe*& entry, int phase, const int* table) {
+// Kept out of line: the look-up before it is inlined into every evaluation.
+__attribute__((noinline)) void Eval::pawn_eval(const Board* b, PTTe*& entry, int phase,
+                                               const int* table) {
     PTTe e;
     e.pawnKey = b->zp2 ^ (weights == &classicWeights ? 0u : OTHER_SET_PAWN_KEY);
     e.fileFlags = unsigned(phase) & 3;

@@ -43,7 +43,7 @@ int bishops(const Board* b, const int* table) {
         if ((rs == A7 && (theirPawns & BBTables::bbmask[S::rel(B6)])) ||
             (rs == H7 && (theirPawns & BBTables::bbmask[S::rel(G6)])))
             v -= w.trappedBishop;
-        v += (b->diagH8A1Mobility(s) + b->diagH1A8Mobility(s)) * w.bishopMobility;
+        v += b->diagH8A1Mobility(s) + b->diagH1A8Mobility(s);
     }
     if (S::count(b)[BISHOP] > 1) v += w.bishopPair;
     return v;
@@ -66,7 +66,7 @@ int rooks(const Board* b, const int* table, const PTTe* entry) {
             v += (entry->fileFlags & T::noPawnFlag(f)) ? w.rookOpenFile : w.rookHalfOpenFile;
         if (onSeventh == 2) v += w.rookPairSeventh;
         int mobility = b->rankMobility(s) + b->fileMobility(s);
-        v += mobility * w.rookMobility;
+        v += mobility;
         if (mobility == 0) v -= w.rookNoMobility;
         if (mobility == 1) v -= w.rookOneMobility;
     }

@@ -4,17 +4,17 @@
 // replace the built-in one behind a feature switch and the tuner can change
 // them. Each list names the fields in declaration order; the tuner walks the
 // same lists to change and print them.
-#define ZELK_EVAL_SCALARS(X)                                                                  \
-    X(doubledPawn)                                                                            \
-    X(pawnDuo)                                                                                \
-    X(isolatedPawn) X(doubledIsolated) X(backwardPawn) X(connectedPassers) X(knightTropism)   \
-        X(bishopTropism) X(rookTropism) X(queenTropism) X(trappedBishop) X(bishopPair)        \
-            X(bishopMobility) X(rookOpenFile) X(rookHalfOpenFile) X(rookPairSeventh)          \
-                X(rookMobility) X(rookNoMobility) X(rookOneMobility) X(queenRookSeventh)      \
-                    X(minorImbalance) X(rookAgainstMinor) X(kingOpenFile) X(kingHalfOpenFile) \
-                        X(kingLostCastling) X(knightMobility) X(queenMobility) X(knightUnits) \
-                            X(bishopUnits) X(rookUnits) X(queenUnits) X(maxDanger)
+// clang-format off
+#define ZELK_EVAL_SCALARS(X)                                                          \
+    X(doubledPawn) X(pawnDuo) X(isolatedPawn) X(doubledIsolated) X(backwardPawn)     \
+    X(connectedPassers) X(knightTropism) X(bishopTropism) X(rookTropism)             \
+    X(queenTropism) X(trappedBishop) X(bishopPair) X(rookOpenFile) X(rookHalfOpenFile) \
+    X(rookPairSeventh) X(rookNoMobility) X(rookOneMobility) X(queenRookSeventh)      \
+    X(minorImbalance) X(rookAgainstMinor) X(kingOpenFile) X(kingHalfOpenFile)        \
+    X(kingLostCastling) X(knightMobility) X(queenMobility) X(knightUnits)            \
+    X(bishopUnits) X(rookUnits) X(queenUnits) X(maxDanger)
 #define ZELK_EVAL_ARRAYS(X) X(passedPawn, 8) X(outsidePasser, 8) X(blockPasser, 8) X(kingShield, 9)
+// clang-format on
 
 struct EvalWeights {
     // Piece-square tables by piece and phase (a8 = 0 .. h1 = 63, White's view).
