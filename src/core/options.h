@@ -24,6 +24,7 @@ class Features {
         IIR,          // internal iterative reduction without a hash move
         EVAL_EXTRA,   // evaluation: attacks on the king zone, knight and queen mobility
         TIME_MGMT,    // soft target, hard limit and iteration decisions under a clock
+        PASSERS,      // evaluation: passed pawns by the kings' distances and the path ahead
         COUNT
     };
     struct Info {
@@ -38,6 +39,7 @@ class Features {
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
         {'q', "QS check evasions", true},  {'i', "Internal iter.red.", true},
         {'v', "King attack+mobil.", true}, {'t', "Time management", true},
+        {'x', "Passed pawns+kings", true},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};
