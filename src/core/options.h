@@ -24,6 +24,8 @@ class Features {
         IIR,          // internal iterative reduction without a hash move
         EVAL_EXTRA,   // evaluation: attacks on the king zone, knight and queen mobility
         TIME_MGMT,    // soft target, hard limit and iteration decisions under a clock
+        PASSERS,      // evaluation: passed pawns by the kings' distances and the path ahead
+        TUNED_EVAL,   // evaluation numbers fitted to self-play results (tools/tuner)
         COUNT
     };
     struct Info {
@@ -38,6 +40,7 @@ class Features {
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
         {'q', "QS check evasions", true},  {'i', "Internal iter.red.", true},
         {'v', "King attack+mobil.", true}, {'t', "Time management", true},
+        {'x', "Passed pawns+kings", true}, {'w', "Tuned weights", false},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};
