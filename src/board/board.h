@@ -26,6 +26,10 @@ struct GameRecordEntry {
     uint32_t savedState = 0;  // irreversible 0-7, halfmove 8-15, castling 16-19, ep 20-27
     // The two counters in full: a set-up may start the clock above 255.
     int halfmoveClock = 0, irreversibleCount = 0;
+    // The keys (z1 is in the key history) and the material before the move:
+    // the take-back restores them instead of undoing each change.
+    uint32_t z2 = 0, zp1 = 0, zp2 = 0;
+    int material = 0;
 };
 
 // The one position object of the program.
@@ -276,7 +280,9 @@ class Board {
     bool legalOutOfCheckT(Move m, U64 pinned);
     template <int C>
     bool givesCheckT(Move m);
-    template <int C, bool Undo>
+    // Keys: the hash keys and the material change too (a take-back restores
+    // them from the record instead).
+    template <int C, bool Undo, bool Keys = true>
     void updateBitboardsT(Move m);
     template <int C>
     void makeMoveT(Move m);

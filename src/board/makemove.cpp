@@ -33,7 +33,7 @@ constexpr SetPtr kSets[3][7] = {
 
 }  // namespace
 
-template <int C, bool Undo>
+template <int C, bool Undo, bool Keys>
 [[gnu::always_inline]] inline void Board::updateBitboardsT(Move m) {
     constexpr int O = C ^ 3;
     constexpr int sign = C == WHITE ? 1 : -1;  // material is White's minus Black's
@@ -48,6 +48,12 @@ template <int C, bool Undo>
     const uint32_t* ownP2 = C == WHITE ? ph.zp2_white : ph.zp2_black;
     const uint32_t* oppP1 = C == WHITE ? ph.zp1_black : ph.zp1_white;
     const uint32_t* oppP2 = C == WHITE ? ph.zp2_black : ph.zp2_white;
+
+    // Key changes gather here; without Keys they are never used.
+    uint32_t k1 = 0, k2 = 0, kp1 = 0, kp2 = 0;
+    auto applyKeys = [&] {
+        if constexpr (Keys) z1 ^= k1, z2 ^= k2, zp1 ^= kp1, zp2 ^= kp2;
+    };
 
     U64& own = piecesOf<C>();
     U64& own90 = C == WHITE ? wPiec90C : bPiec90C;
@@ -70,16 +76,16 @@ template <int C, bool Undo>
         if constexpr (!Undo) {
             --n;
             if (--cnt[c] == 0) set &= _piece_clear_bit_mask[c];
-            material += sign * _piece_val[c];
+            if constexpr (Keys) material += sign * _piece_val[c];
         } else {
             ++n;
             if (++cnt[c] != 0) set |= _piece_set_bit_mask[c];
-            material -= sign * _piece_val[c];
+            if constexpr (Keys) material -= sign * _piece_val[c];
         }
     };
 
-    z1 ^= own1[piece][from];
-    z2 ^= own2[piece][from];
+    k1 ^= own1[piece][from];
+    k2 ^= own2[piece][from];
     const U64 fromTo = T::bbmask[from] | T::bbmask[to];
     own ^= fromTo;
     own90 ^= T::bbmask90C[from] | T::bbmask90C[to];
@@ -88,62 +94,63 @@ template <int C, bool Undo>
 
     if (m.has(Move::CAP)) {
         const int cap = m.capPiece();
-        z1 ^= opp1[cap][to];
-        z2 ^= opp2[cap][to];
+        k1 ^= opp1[cap][to];
+        k2 ^= opp2[cap][to];
         if (cap == PAWN_P) {
-            zp1 ^= oppP1[to];
-            zp2 ^= oppP2[to];
+            kp1 ^= oppP1[to];
+            kp2 ^= oppP2[to];
         }
         toggleEnemy(cap, to);
     }
 
     if (m.has(Move::PAWN)) {
-        zp1 ^= ownP1[from] ^ ownP1[to];
-        zp2 ^= ownP2[from] ^ ownP2[to];
+        kp1 ^= ownP1[from] ^ ownP1[to];
+        kp2 ^= ownP2[from] ^ ownP2[to];
         pawnsOf<C>() ^= fromTo;
         if (m.has(Move::EP_CAP)) {
-            z1 ^= own1[PAWN_P][to];
-            z2 ^= own2[PAWN_P][to];
+            k1 ^= own1[PAWN_P][to];
+            k2 ^= own2[PAWN_P][to];
             const int c = C == WHITE ? to + 8 : to - 8;
-            z1 ^= opp1[PAWN_P][c];
-            z2 ^= opp2[PAWN_P][c];
-            zp1 ^= oppP1[c];
-            zp2 ^= oppP2[c];
+            k1 ^= opp1[PAWN_P][c];
+            k2 ^= opp2[PAWN_P][c];
+            kp1 ^= oppP1[c];
+            kp2 ^= oppP2[c];
             toggleEnemy(PAWN_P, c);
         } else if (m.has(Move::PROM)) {
             const int p = m.promPiece();
-            z1 ^= own1[p][to];
-            z2 ^= own2[p][to];
-            zp1 ^= ownP1[to];
-            zp2 ^= ownP2[to];
+            k1 ^= own1[p][to];
+            k2 ^= own2[p][to];
+            kp1 ^= ownP1[to];
+            kp2 ^= ownP2[to];
             const U64 bit = T::bbmask[to];
             pawnsOf<C>() ^= bit;
             this->*kSets[C][p] ^= bit;
             if constexpr (!Undo) {
                 if (--ownCount[PAWN_P] == 0) ownSet &= _piece_clear_bit_mask[PAWN_P];
                 if (++ownCount[p] != 0) ownSet |= _piece_set_bit_mask[p];
-                material += sign * (_piece_val[p] - _piece_val[PAWN_P]);
+                if constexpr (Keys) material += sign * (_piece_val[p] - _piece_val[PAWN_P]);
             } else {
                 if (--ownCount[p] == 0) ownSet &= _piece_clear_bit_mask[p];
                 if (++ownCount[PAWN_P] != 0) ownSet |= _piece_set_bit_mask[PAWN_P];
-                material -= sign * (_piece_val[p] - _piece_val[PAWN_P]);
+                if constexpr (Keys) material -= sign * (_piece_val[p] - _piece_val[PAWN_P]);
             }
         } else {
-            z1 ^= own1[PAWN_P][to];
-            z2 ^= own2[PAWN_P][to];
+            k1 ^= own1[PAWN_P][to];
+            k2 ^= own2[PAWN_P][to];
         }
+        applyKeys();
         return;
     }
 
-    z1 ^= own1[piece][to];
-    z2 ^= own2[piece][to];
+    k1 ^= own1[piece][to];
+    k2 ^= own2[piece][to];
     this->*kSets[C][piece] ^= fromTo;
     if (piece == KING && m.has(Move::CSTL)) {
         constexpr int home = C == WHITE ? E1 : E8;
         const bool kingSide = to == home + 2;
         const int rf = kingSide ? home + 3 : home - 4, rt = kingSide ? home + 1 : home - 1;
-        z1 ^= own1[ROOK][rf] ^ own1[ROOK][rt];
-        z2 ^= own2[ROOK][rf] ^ own2[ROOK][rt];
+        k1 ^= own1[ROOK][rf] ^ own1[ROOK][rt];
+        k2 ^= own2[ROOK][rf] ^ own2[ROOK][rt];
         const U64 rookFT = T::bbmask[rf] | T::bbmask[rt];
         rooksOf<C>() ^= rookFT;
         own ^= rookFT;
@@ -151,6 +158,7 @@ template <int C, bool Undo>
         own45 ^= T::bbmask45C[rf] | T::bbmask45C[rt];
         own45A ^= T::bbmask45AC[rf] | T::bbmask45AC[rt];
     }
+    applyKeys();
 }
 
 void Board::updateBitboards(Move m, bool undo) {
@@ -183,6 +191,8 @@ void Board::makemove(Move m) {
     e.halfmoveClock = halfmoveClock;
     e.irreversibleCount = irreversibleCount;
     keyHistory[n] = z1;
+    e.z2 = z2, e.zp1 = zp1, e.zp2 = zp2;
+    e.material = material;
     ++gamePly;
 
     if (m.isNull()) {
@@ -222,7 +232,7 @@ void Board::takeBackT(Move m) {
         kingSqOf<C>() = m.from();
         if (m.has(Move::CSTL)) castledOf<C>() = false;
     }
-    updateBitboardsT<C, true>(m);
+    updateBitboardsT<C, true, false>(m);
 }
 
 void Board::takebackmove() {
@@ -234,9 +244,11 @@ void Board::takebackmove() {
     halfmoveClock = e.halfmoveClock;
     castleRights = (e.savedState >> 16) & 15;
     epSquare = (e.savedState >> 20) & 255;
+    z1 = keyHistory[recordCount()];
+    z2 = e.z2, zp1 = e.zp1, zp2 = e.zp2;
+    material = e.material;
     const Move m = e.move;
     if (m.isNull()) {
-        z1 ^= NULL_MOVE_KEY;
         --nullMoves;
         ZELK_VERIFY("taking back a null move");
         return;

@@ -69,6 +69,7 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
 
     const PTTe* entry = pawnEntry(b, P);
     int e = b->material + imbalance(b) + bishop_eval(b, bishopT[P]) + entry->pawnScore;
+    if (P == LATE_MID && Features::is(Features::PASSERS)) e += passer_eval(b, entry, P);
     int h = b->sideToMove == WHITE ? e : -e;
     const bool extra = Features::is(Features::EVAL_EXTRA);
     const int margin = extra ? LAZY_MARGIN_EXTRA : LAZY_MARGIN;
@@ -114,6 +115,7 @@ int Eval::eval_end(const Board* b, int alpha, int beta) {
 
     const PTTe* entry = pawnEntry(b, ENDGAME);
     int v = b->material + rookAgainstMinor(b) + entry->pawnScore + uncatchable_pawn_eval(b, entry);
+    if (Features::is(Features::PASSERS)) v += passer_eval(b, entry, ENDGAME);
     if (b->wBishops | b->bBishops) v += bishop_eval(b, posval_bishop_lmid_end);
     bool d = drawish(b);
     v += queenAdjust(b, v);

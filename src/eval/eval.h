@@ -55,6 +55,8 @@ class Eval {
     static int king_safety_score(const Board* b, const PTTe* entry);
     // Mobility and king-zone attacks (feature EVAL_EXTRA).
     static int activity_eval(const Board* b);
+    // Passed pawns with the kings and the squares ahead (feature PASSERS), late phases.
+    static int passer_eval(const Board* b, const PTTe* entry, int phase);
     // The lazy exit's margin with EVAL_EXTRA, whose terms swing further.
     static constexpr int LAZY_MARGIN_EXTRA = 200;
 

@@ -98,6 +98,11 @@ int Board::genPieceT() {
     while (movers) {
         const int from = Family == KINGS ? kingSqOf<C>() : popNext<HIGH>(movers);
         if (Family == KINGS) movers = 0;
+        // Captures only: a slider with no enemy piece on its lines has none.
+        if constexpr (!Quiet && Family == FILE_RANK)
+            if (!(enemy & T::filerank_mask[from])) continue;
+        if constexpr (!Quiet && Family == DIAGONAL)
+            if (!(enemy & T::alldiag_mask[from])) continue;
         U64 att;
         int piece;
         if constexpr (Family == FILE_RANK) {

@@ -8,27 +8,55 @@ using T = BBTables;
 
 namespace {
 
-// Least valuable attacker of colour c in the set: white takes the highest
-// square of a kind, black the lowest. Returns the square or -1; kind in `value`.
-inline int leastValuable(const Board& b, U64 attackers, int c, int& value) {
-    const U64 sets[6] = {c == WHITE ? b.wPawns : b.bPawns,     c == WHITE ? b.wKnights : b.bKnights,
-                         c == WHITE ? b.wBishops : b.bBishops, c == WHITE ? b.wRooks : b.bRooks,
-                         c == WHITE ? b.wQueens : b.bQueens,   c == WHITE ? b.wKing : b.bKing};
-    for (int k = 0; k < 6; ++k) {
-        const U64 s = sets[k] & attackers;
-        if (s) {
-            value = _piece_val[k + 1];
-            return c == WHITE ? msb(s) : lsb(s);
-        }
+constexpr int STACK = 48;
+
+// One exchange on the target square: the attackers of both colours, the
+// pieces not yet used (an x-ray behind a used piece is found only through
+// these), the balance after each capture.
+struct Exchange {
+    const Board& b;
+    int t;
+    U64 attackers = 0, candidates = 0, rookLike = 0, bishopLike = 0;
+    int balance[STACK];  // written before it is read
+    int k = 2, last = 1, v;
+
+    Exchange(const Board& board, int target, int firstValue) : b(board), t(target), v(firstValue) {}
+
+    // A slider behind the piece that left s joins the attackers.
+    void uncover(int s) {
+        const int d = T::direction[t][s];
+        if (d) attackers |= b.lineAttacks(s, d) & candidates & (d <= 2 ? rookLike : bishopLike);
     }
-    return -1;
-}
 
-}  // namespace
+    // Colour C recaptures with its least valuable attacker (white the
+    // highest square of the kind, black the lowest); false when the
+    // exchange ends here.
+    template <int C>
+    bool recapture() {
+        if (!attackers || k >= STACK) return false;
+        const U64 sets[6] = {b.pawnsOf<C>(), b.knightsOf<C>(), b.bishopsOf<C>(),
+                             b.rooksOf<C>(), b.queensOf<C>(),  b.kingOf<C>()};
+        int kind = 0;
+        U64 own = 0;
+        for (; kind < 6; ++kind)
+            if ((own = sets[kind] & attackers)) break;
+        if (kind == 6) return false;
+        const int s = C == WHITE ? msb(own) : lsb(own);
+        attackers &= ~T::bbmask[s];
+        candidates &= ~T::bbmask[s];
+        uncover(s);
+        balance[k] = -(balance[k - 1] + v);
+        last = k;
+        if (v == _piece_val[KING]) return false;
+        ++k;
+        v = _piece_val[kind + 1];
+        return true;
+    }
+};
 
-int Board::see(Move m) const {
-    static constexpr int STACK = 48;
-    int balance[STACK];
+template <int C>
+int seeFor(const Board& b, Move m) {
+    constexpr int O = C ^ 3;
     const int t = m.to(), f = m.from();
     int gain = _piece_val[m.capPiece()];
     int v = _piece_val[m.piece()];
@@ -36,29 +64,24 @@ int Board::see(Move m) const {
         gain += _piece_val[m.promPiece()] - _piece_val[PAWN_P];
         v = _piece_val[m.promPiece()];
     }
-    Bitboard attackers(getFullAttackBoard(t) & ~T::bbmask[f]);
-    Bitboard candidates(~(T::bbmask[t] | T::bbmask[f]));
-    balance[0] = 0;
-    balance[1] = -gain;
-    if (T::direction[t][f]) updateAttacks(attackers, candidates, f, T::direction[t][f]);
-
-    int side = sideToMove ^ 3;
-    int k = 2, last = 1;
-    while (attackers.bb && k < STACK) {
-        int w = 0;
-        const int s = leastValuable(*this, attackers.bb, side, w);
-        if (s < 0) break;
-        attackers.bb &= ~T::bbmask[s];
-        candidates.bb &= ~T::bbmask[s];
-        if (T::direction[t][s]) updateAttacks(attackers, candidates, s, T::direction[t][s]);
-        balance[k] = -(balance[k - 1] + v);
-        last = k;
-        if (v == _piece_val[KING]) break;
-        ++k;
-        side ^= 3;
-        v = w;
+    const U64 queens = b.wQueens | b.bQueens;
+    Exchange x(b, t, v);
+    x.attackers = b.getFullAttackBoard(t) & ~T::bbmask[f];
+    x.candidates = ~(T::bbmask[t] | T::bbmask[f]);
+    x.rookLike = queens | b.wRooks | b.bRooks;
+    x.bishopLike = queens | b.wBishops | b.bBishops;
+    x.balance[0] = 0;
+    x.balance[1] = -gain;
+    x.uncover(f);
+    while (x.template recapture<O>() && x.template recapture<C>()) {
     }
     int result = -50000;
-    for (int i = last; i >= 1; --i) result = -std::max(result, balance[i]);
+    for (int i = x.last; i >= 1; --i) result = -std::max(result, x.balance[i]);
     return result;
+}
+
+}  // namespace
+
+int Board::see(Move m) const {
+    return sideToMove == WHITE ? seeFor<WHITE>(*this, m) : seeFor<BLACK>(*this, m);
 }

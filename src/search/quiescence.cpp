@@ -9,6 +9,15 @@
 
 void Search::swapWithBestScoringMove(int ply, int i) { board->stacks[ply].selectBest(i); }
 
+namespace {
+// Whether a promotion stands at position `from` or later.
+bool promotionFrom(const MoveStack& s, int from) {
+    for (int j = from; j < s.moveCount; ++j)
+        if (s.moves[j].has(Move::PROM)) return true;
+    return false;
+}
+}  // namespace
+
 void Search::calc_move_score_caps(int ply) {
     MoveStack& s = board->stacks[ply];
     for (int i = 0; i < s.moveCount; ++i) {
@@ -42,9 +51,14 @@ int Search::quiescence(int ply, int alpha, int beta) {
     calc_move_score_caps(ply);
     MoveStack& st = b.stacks[ply];
     for (int i = 0; i < st.moveCount; ++i) {
-        swapWithBestScoringMove(ply, i);
+        st.selectBest(i);
         const Move m = st.moves[i];
-        if (_piece_val[m.capPiece()] < t && !m.has(Move::PROM)) continue;
+        if (_piece_val[m.capPiece()] < t && !m.has(Move::PROM)) {
+            // The captures after this one take no more (the order is by the
+            // captured piece first), so only promotions can still pass.
+            if (!promotionFrom(st, i + 1)) break;
+            continue;
+        }
         // The exchange never loses more than the capturing piece: when that
         // bound passes already, the exchange value is not needed.
         const int floor = m.has(Move::PROM) ? -1 : _piece_val[m.capPiece()] - _piece_val[m.piece()];
@@ -88,7 +102,7 @@ int Search::qsEvasions(int ply, int alpha, int beta) {
     }
     int best = ply - MATE;
     for (int i = 0; i < st.moveCount; ++i) {
-        swapWithBestScoringMove(ply, i);
+        st.selectBest(i);
         const Move m = st.moves[i];
         b.makemove(m);
         const int v = -quiescence(ply + 1, -beta, -alpha);
