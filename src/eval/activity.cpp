@@ -10,10 +10,6 @@
 
 namespace {
 
-// Attack weight per attacked king-zone square, by piece.
-constexpr int KNIGHT_UNITS = 2, BISHOP_UNITS = 2, ROOK_UNITS = 3, QUEEN_UNITS = 5;
-constexpr int MAX_DANGER = 400;
-
 template <int C>
 U64 pawnAttacks(const Board* b) {
     U64 a = 0;
@@ -32,6 +28,7 @@ int activity(const Board* b) {
     const U64 own = C == WHITE ? b->wPieces : b->bPieces;
     const U64 safe = ~own & ~pawnAttacks<S::Them>(b);
     const int king = T::kingSq(b);
+    const EvalWeights& w = *Eval::weights;
     const U64 zone = BBTables::king_attacks[king] | BBTables::bbmask[king];
     int v = 0, attackers = 0, units = 0;
     auto attack = [&](U64 a, int weight) {
@@ -42,26 +39,26 @@ int activity(const Board* b) {
     };
     for (U64 set = S::knights(b); set;) {
         const U64 a = BBTables::knight_attacks[popLSB(set)];
-        v += 4 * (popCount(a & safe) - 4);
-        attack(a, KNIGHT_UNITS);
+        v += w.knightMobility * (popCount(a & safe) - 4);
+        attack(a, w.knightUnits);
     }
     for (U64 set = S::bishops(b); set;) {
         const int s = popLSB(set);
-        attack(b->diagH8A1Attacks(s) | b->diagH1A8Attacks(s), BISHOP_UNITS);
+        attack(b->diagH8A1Attacks(s) | b->diagH1A8Attacks(s), w.bishopUnits);
     }
     for (U64 set = S::rooks(b); set;) {
         const int s = popLSB(set);
-        attack(b->rankAttacks(s) | b->fileAttacks(s), ROOK_UNITS);
+        attack(b->rankAttacks(s) | b->fileAttacks(s), w.rookUnits);
     }
     for (U64 set = S::queens(b); set;) {
         const int s = popLSB(set);
         const U64 a =
             b->rankAttacks(s) | b->fileAttacks(s) | b->diagH8A1Attacks(s) | b->diagH1A8Attacks(s);
-        v += 2 * (popCount(a & safe) - 12);
-        attack(a, QUEEN_UNITS);
+        v += w.queenMobility * (popCount(a & safe) - 12);
+        attack(a, w.queenUnits);
     }
     // One piece near the king is no attack; a queen with help is.
-    if (attackers >= 2 && S::queens(b)) v += std::min(units * units / 4, MAX_DANGER);
+    if (attackers >= 2 && S::queens(b)) v += std::min(units * units / 4, w.maxDanger);
     return v;
 }
 

@@ -22,7 +22,16 @@ int Eval::phase(const Board* b) {
     return ENDGAME;
 }
 
+const EvalWeights* Eval::weights = &Eval::classicWeights;
+const EvalWeights* Eval::tunedSet = &Eval::tunedWeights;
+
+bool Eval::selectWeights() {
+    weights = Features::is(Features::TUNED_EVAL) ? tunedSet : &classicWeights;
+    return weights != &classicWeights;
+}
+
 int Eval::eval(const Board* b, int alpha, int beta) {
+    selectWeights();
     switch (phase(b)) {
         case OPENING:
             return eval_op(b, alpha, beta);
@@ -35,13 +44,20 @@ int Eval::eval(const Board* b, int alpha, int beta) {
     }
 }
 
-PTTe* Eval::pawnEntry(const Board* b, int phase) {
-    static const int* const tables[4] = {posval_pawn_op, posval_pawn_emid, posval_pawn_lmid,
-                                         posval_pawn_end};
-    PTTe* e = b->pawnHashTable->lookup(b->zp2, phase, b->zp1);
-    if (!e) pawn_eval(b, e, phase, tables[phase]);
+namespace {
+
+// The pawn entry of the phase, inlined into the evaluation (pawnEntry for the rest).
+inline PTTe* pawnEntryOf(const Board* b, int phase) {
+    const EvalWeights* w = Eval::weights;
+    const uint32_t key = b->zp2 ^ (w == &Eval::classicWeights ? 0u : Eval::OTHER_SET_PAWN_KEY);
+    PTTe* e = b->pawnHashTable->lookup(key, phase, b->zp1);
+    if (!e) Eval::pawn_eval(b, e, phase, w->pst[EvalWeights::PST_PAWN][phase]);
     return e;
 }
+
+}  // namespace
+
+PTTe* Eval::pawnEntry(const Board* b, int phase) { return pawnEntryOf(b, phase); }
 
 int Eval::king_eval(const Board* b, const int* table) {
     return table[b->whiteKingSq] - table[b->blackKingSq ^ 56];
@@ -60,15 +76,10 @@ int Eval::recognize(const Board* b, int& score) {
 template <int P>
 int Eval::evalMiddle(const Board* b, int alpha, int beta) {
     static_assert(P >= OPENING && P <= LATE_MID);
-    static const int* const knightT[3] = {posval_knight_op_emid, posval_knight_op_emid,
-                                          posval_knight_lmid_end};
-    static const int* const bishopT[3] = {posval_bishop_op_emid, posval_bishop_op_emid,
-                                          posval_bishop_lmid_end};
-    static const int* const rookT[3] = {posval_rook_op, posval_rook_emid, posval_rook_lmid};
-    static const int* const kingT[3] = {posval_king_op, posval_king_emid, posval_king_lmid};
-
-    const PTTe* entry = pawnEntry(b, P);
-    int e = b->material + imbalance(b) + bishop_eval(b, bishopT[P]) + entry->pawnScore;
+    const auto& pst = weights->pst;
+    const PTTe* entry = pawnEntryOf(b, P);
+    int e = b->material + imbalance(b) + bishop_eval(b, pst[EvalWeights::PST_BISHOP][P]) +
+            entry->pawnScore;
     if (P == LATE_MID && Features::is(Features::PASSERS)) e += passer_eval(b, entry, P);
     int h = b->sideToMove == WHITE ? e : -e;
     const bool extra = Features::is(Features::EVAL_EXTRA);
@@ -77,8 +88,9 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
         ++lazyExits;
         return h;
     }
-    e += knight_eval(b, knightT[P], entry, P) + rook_eval(b, rookT[P], entry) +
-         king_eval(b, kingT[P]) + king_safety_score(b, entry) + queen_eval(b);
+    e += knight_eval(b, pst[EvalWeights::PST_KNIGHT][P], entry, P) +
+         rook_eval(b, pst[EvalWeights::PST_ROOK][P], entry) +
+         king_eval(b, pst[EvalWeights::PST_KING][P]) + king_safety_score(b, entry) + queen_eval(b);
     if (extra) e += activity_eval(b);
     return b->sideToMove == WHITE ? e : -e;
 }
@@ -113,10 +125,11 @@ int Eval::eval_end(const Board* b, int alpha, int beta) {
         }
     }
 
-    const PTTe* entry = pawnEntry(b, ENDGAME);
+    const auto& pst = weights->pst;
+    const PTTe* entry = pawnEntryOf(b, ENDGAME);
     int v = b->material + rookAgainstMinor(b) + entry->pawnScore + uncatchable_pawn_eval(b, entry);
     if (Features::is(Features::PASSERS)) v += passer_eval(b, entry, ENDGAME);
-    if (b->wBishops | b->bBishops) v += bishop_eval(b, posval_bishop_lmid_end);
+    if (b->wBishops | b->bBishops) v += bishop_eval(b, pst[EvalWeights::PST_BISHOP][ENDGAME]);
     bool d = drawish(b);
     v += queenAdjust(b, v);
 
@@ -126,9 +139,10 @@ int Eval::eval_end(const Board* b, int alpha, int beta) {
         ++lazyExits;
         return s;
     }
-    if (b->wKnights | b->bKnights) v += knight_eval(b, posval_knight_lmid_end, entry, ENDGAME);
-    if (b->wRooks | b->bRooks) v += rook_eval(b, posval_rook_end, entry);
-    v += king_eval(b, posval_king_end);
+    if (b->wKnights | b->bKnights)
+        v += knight_eval(b, pst[EvalWeights::PST_KNIGHT][ENDGAME], entry, ENDGAME);
+    if (b->wRooks | b->bRooks) v += rook_eval(b, pst[EvalWeights::PST_ROOK][ENDGAME], entry);
+    v += king_eval(b, pst[EvalWeights::PST_KING][ENDGAME]);
     if (d) v /= 16;
     s = b->sideToMove == WHITE ? v : -v;
     return s < lower ? lower : (s > upper ? upper : s);

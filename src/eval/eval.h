@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+
 #include "board/phash.h"
+#include "eval/weights.h"
 
 class Board;
 
@@ -74,6 +77,18 @@ class Eval {
     static const int score_passed_pawn[8];   // by relative rank - 1
     static const int score_out_ppawns[8];    // by distance in files
     static const int score_block_passer[8];  // by the blockaded pawn's row
+
+    // ---- weight sets ----
+    // The built-in numbers, and the tuned ones (tuned_weights.cpp, written by tools/tuner).
+    static const EvalWeights classicWeights, tunedWeights;
+    // The set the terms read; eval() chooses it from feature TUNED_EVAL.
+    static const EvalWeights* weights;
+    // The set that feature selects (the tuner points it at the set it changes).
+    static const EvalWeights* tunedSet;
+    // Picks the active set; true when it is not the built-in one.
+    static bool selectWeights();
+    // Pawn entries of another set than the built-in one live under other keys.
+    static constexpr uint32_t OTHER_SET_PAWN_KEY = 0x9E3779B9u;
 
     // Lazy returns since the last reset (the search zeroes it).
     int lazyExits = 0;

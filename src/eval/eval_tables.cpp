@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "eval/eval.h"
 
 // Piece-square tables, rank 8 first, files a to h, White's view.
@@ -167,3 +169,46 @@ const int Eval::posval_king_end[64] = {
 const int Eval::score_passed_pawn[8] = {0, 8, 14, 30, 60, 100, 130, 0};
 const int Eval::score_out_ppawns[8] = {1, 2, 6, 7, 11, 13, 15, 17};
 const int Eval::score_block_passer[8] = {0, 2, 4, 6, 12, 25, 32, 0};
+
+namespace {
+
+EvalWeights builtIn() {
+    EvalWeights w{};
+    const int* const tables[EvalWeights::PST_PIECES][4] = {
+        {Eval::posval_pawn_op, Eval::posval_pawn_emid, Eval::posval_pawn_lmid,
+         Eval::posval_pawn_end},
+        {Eval::posval_knight_op_emid, Eval::posval_knight_op_emid, Eval::posval_knight_lmid_end,
+         Eval::posval_knight_lmid_end},
+        {Eval::posval_bishop_op_emid, Eval::posval_bishop_op_emid, Eval::posval_bishop_lmid_end,
+         Eval::posval_bishop_lmid_end},
+        {Eval::posval_rook_op, Eval::posval_rook_emid, Eval::posval_rook_lmid,
+         Eval::posval_rook_end},
+        {Eval::posval_king_op, Eval::posval_king_emid, Eval::posval_king_lmid,
+         Eval::posval_king_end}};
+    for (int p = 0; p < EvalWeights::PST_PIECES; ++p)
+        for (int ph = 0; ph < 4; ++ph)
+            std::memcpy(w.pst[p][ph], tables[p][ph], sizeof w.pst[p][ph]);
+    w.doubledPawn = 6, w.pawnDuo = 1, w.isolatedPawn = 9, w.doubledIsolated = 25;
+    w.backwardPawn = 3, w.connectedPassers = 20;
+    w.knightTropism = 6, w.bishopTropism = 6, w.rookTropism = 5, w.queenTropism = 6;
+    w.trappedBishop = 103, w.bishopPair = 6;
+    w.rookOpenFile = 11, w.rookHalfOpenFile = 7, w.rookPairSeventh = 15;
+    w.rookNoMobility = 15, w.rookOneMobility = 7, w.queenRookSeventh = 15;
+    w.minorImbalance = 65, w.rookAgainstMinor = 80;
+    w.kingOpenFile = 38, w.kingHalfOpenFile = 27, w.kingLostCastling = 26;
+    // Activity and king-zone attacks (feature EVAL_EXTRA): attack units per
+    // attacked king-zone square, by piece.
+    w.knightMobility = 4, w.queenMobility = 2;
+    w.knightUnits = 2, w.bishopUnits = 2, w.rookUnits = 3, w.queenUnits = 5, w.maxDanger = 400;
+    std::memcpy(w.passedPawn, Eval::score_passed_pawn, sizeof w.passedPawn);
+    std::memcpy(w.outsidePasser, Eval::score_out_ppawns, sizeof w.outsidePasser);
+    std::memcpy(w.blockPasser, Eval::score_block_passer, sizeof w.blockPasser);
+    // Penalty by king-shield points (see king_safety.cpp).
+    const int shield[9] = {55, 55, 55, 55, 35, 35, 18, 4, 0};
+    std::memcpy(w.kingShield, shield, sizeof w.kingShield);
+    return w;
+}
+
+}  // namespace
+
+const EvalWeights Eval::classicWeights = builtIn();

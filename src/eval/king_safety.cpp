@@ -4,10 +4,6 @@
 
 namespace {
 
-// Penalty for a king shield of sh points (4 for the pawn in front, 2 for each
-// pawn beside it, half that one rank further up).
-constexpr int shieldPenalty[9] = {55, 55, 55, 55, 35, 35, 18, 4, 0};
-
 // Dangers to one colour's king, as a penalty from its own view (<= 0).
 template <int C>
 int kingDanger(const Board* b, const PTTe* entry) {
@@ -16,17 +12,20 @@ int kingDanger(const Board* b, const PTTe* entry) {
     const int k = S::rel(S::kingSq(b));  // relative square: "ahead" is k - 8
     const int f = fileOf(k);
     const U64 pawns = S::pawns(b);
+    const EvalWeights& w = *Eval::weights;
     auto pawnOn = [&](int relSq) { return (pawns & BBTables::bbmask[S::rel(relSq)]) != 0; };
 
     int v = 0;
     if ((T::rooks(b) | T::queens(b)) && (entry->fileFlags & S::noPawnFlag(f)))
-        v -= (entry->fileFlags & T::noPawnFlag(f)) ? 38 : 27;
-    if (!S::castled(b) && (b->castleRights & S::castleMask) == 0) v -= 26;
+        v -= (entry->fileFlags & T::noPawnFlag(f)) ? w.kingOpenFile : w.kingHalfOpenFile;
+    if (!S::castled(b) && (b->castleRights & S::castleMask) == 0) v -= w.kingLostCastling;
 
+    // Shield points: 4 for the pawn in front, 2 for each pawn beside it, half
+    // that one rank further up.
     int sh = pawnOn(k - 8) ? 4 : (pawnOn(k - 16) ? 2 : 0);
     if (f >= 1) sh += pawnOn(k - 9) ? 2 : (pawnOn(k - 17) ? 1 : 0);
     if (f < 7) sh += pawnOn(k - 7) ? 2 : (pawnOn(k - 15) ? 1 : 0);
-    return v - shieldPenalty[sh];
+    return v - w.kingShield[sh];
 }
 
 }  // namespace

@@ -6,15 +6,16 @@ int Eval::imbalance(const Board* b) {
     int wMinor = b->whiteCount[KNIGHT] + b->whiteCount[BISHOP];
     int bMinor = b->blackCount[KNIGHT] + b->blackCount[BISHOP];
     int rookDiff = b->whiteCount[ROOK] - b->blackCount[ROOK];
+    const int m = weights->minorImbalance;
     if (rookDiff == 0) {
-        if (wMinor == bMinor + 1) return 65;
-        if (bMinor == wMinor + 1) return -65;
+        if (wMinor == bMinor + 1) return m;
+        if (bMinor == wMinor + 1) return -m;
     } else if (rookDiff == 1) {
-        if (bMinor == wMinor + 1) return 65;   // the exchange up
-        if (bMinor == wMinor + 2) return -65;  // rook for two minors
+        if (bMinor == wMinor + 1) return m;   // the exchange up
+        if (bMinor == wMinor + 2) return -m;  // rook for two minors
     } else if (rookDiff == -1) {
-        if (wMinor == bMinor + 1) return -65;
-        if (wMinor == bMinor + 2) return 65;
+        if (wMinor == bMinor + 1) return -m;
+        if (wMinor == bMinor + 2) return m;
     }
     return 0;
 }
@@ -53,9 +54,9 @@ int Eval::rookAgainstMinor(const Board* b) {
     if (both != (PAWN_BIT | KNIGHT_BIT | ROOK_BIT) && both != (PAWN_BIT | BISHOP_BIT | ROOK_BIT))
         return 0;
     if (loneRook(b->whitePieceSet, b->whiteCount) && loneMinor(b->blackPieceSet, b->blackCount))
-        return 80;
+        return weights->rookAgainstMinor;
     if (loneRook(b->blackPieceSet, b->blackCount) && loneMinor(b->whitePieceSet, b->whiteCount))
-        return -80;
+        return -weights->rookAgainstMinor;
     return 0;
 }
 

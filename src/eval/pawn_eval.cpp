@@ -15,13 +15,14 @@ struct PawnFiles {
 template <int C>
 int scanPawns(U64 pawns, const int* table, PawnFiles& pf, int& structure) {
     using S = Side<C>;
+    const int doubled = Eval::weights->doubledPawn;
     int pst = 0;
     while (pawns) {
         int s = S::popNext(pawns);
         int f = fileOf(s) + 1, r = S::relRow(s);
         pst += table[S::rel(s)];
         if (r > pf.leastAdvanced[f]) pf.leastAdvanced[f] = r;
-        if (++pf.count[f] > 1) structure -= 6;
+        if (++pf.count[f] > 1) structure -= doubled;
     }
     return pst;
 }
@@ -31,33 +32,36 @@ int scanPawns(U64 pawns, const int* table, PawnFiles& pf, int& structure) {
 template <int C>
 int pawnTerms(const Board* b, const PawnFiles& pf, int phase, uint8_t& passedFiles) {
     using S = Side<C>;
+    const EvalWeights& w = *Eval::weights;
     const U64 own = S::pawns(b), theirs = Side<S::Them>::pawns(b);
     bool punishedDblIso[8] = {};
+    unsigned passedSet = 0;  // stored once: a byte store would reload the weights
     int v = 0;
     for (U64 set = own; set;) {
         int s = S::popNext(set);
         int f = fileOf(s), r = S::relRow(s);
-        if (f < 7 && (own & BBTables::bbmask[s + 1])) v += 1;
+        if (f < 7 && (own & BBTables::bbmask[s + 1])) v += w.pawnDuo;
         bool left = f > 0 && pf.count[f] > 0;
         bool right = f < 7 && pf.count[f + 2] > 0;
         bool passed = (theirs & S::passMask(s)) == 0;
         if (passed) {
-            v += Eval::score_passed_pawn[7 - r] * phase / 4;
-            passedFiles |= uint8_t(1u << f);
+            v += w.passedPawn[7 - r] * phase / 4;
+            passedSet |= 1u << f;
         }
         if (!left && !right) {
             if (pf.count[f + 1] == 1) {
-                v -= 9;
+                v -= w.isolatedPawn;
             } else if (!punishedDblIso[f]) {
                 punishedDblIso[f] = true;
-                v -= 25;
+                v -= w.doubledIsolated;
             }
         } else if (!passed) {
             bool supported =
                 (left && pf.leastAdvanced[f] >= r) || (right && pf.leastAdvanced[f + 2] >= r);
-            if (!supported) v -= 3;
+            if (!supported) v -= w.backwardPawn;
         }
     }
+    passedFiles |= uint8_t(passedSet);
     return v;
 }
 
@@ -76,7 +80,7 @@ int connectedPassers(const Board* b, int passedFiles, int phase) {
         if (!next) return v;
         int r1 = S::relRow(S::front(here)), r2 = S::relRow(S::front(next));
         int dr = r1 > r2 ? r1 - r2 : r2 - r1;
-        if (r1 <= 3 && r2 <= 3 && dr <= 1) v += 20 * phase;
+        if (r1 <= 3 && r2 <= 3 && dr <= 1) v += Eval::weights->connectedPassers * phase;
     }
     return v;
 }
@@ -107,9 +111,11 @@ int filesOf(const PawnFiles& pf) {
 
 }  // namespace
 
-void Eval::pawn_eval(const Board* b, PTTe*& entry, int phase, const int* table) {
+// Kept out of line: the look-up before it is inlined into every evaluation.
+__attribute__((noinline)) void Eval::pawn_eval(const Board* b, PTTe*& entry, int phase,
+                                               const int* table) {
     PTTe e;
-    e.pawnKey = b->zp2;
+    e.pawnKey = b->zp2 ^ (weights == &classicWeights ? 0u : OTHER_SET_PAWN_KEY);
     e.fileFlags = unsigned(phase) & 3;
     PawnFiles wf, bf;
     int structure = 0;
@@ -131,7 +137,7 @@ void Eval::pawn_eval(const Board* b, PTTe*& entry, int phase, const int* table) 
         int m = outsideDistance(filesOf(bf) & ~e.bPassedFiles, e.wPassedFiles);
         int r = outsideDistance(filesOf(wf) & ~e.wPassedFiles, e.bPassedFiles);
         if (m != r) {
-            int v = (phase - 1) * score_out_ppawns[m > r ? m - r : r - m];
+            int v = (phase - 1) * weights->outsidePasser[m > r ? m - r : r - m];
             structure += m > r ? v : -v;
         }
     }

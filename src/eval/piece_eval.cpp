@@ -12,16 +12,17 @@ int knights(const Board* b, const int* table, const PTTe* entry, int phase) {
     const int enemyKing = T::kingSq(b);
     const U64 theirPawns = T::pawns(b);
     const int theirPassed = T::passedFiles(entry);
+    const EvalWeights& w = *Eval::weights;
     int v = 0;
     for (U64 set = S::knights(b); set;) {
         int s = S::popNext(set);
-        v += table[S::rel(s)] + tropism(s, enemyKing) * 6;
+        v += table[S::rel(s)] + tropism(s, enemyKing) * w.knightTropism;
         if (phase == Eval::OPENING || S::relRow(s) < 2) continue;
         int f = fileOf(s);
         int front = S::rel(S::rel(s) - 8);  // the square ahead from this side
         if (!(theirPawns & BBTables::bbmask[front]) || !(theirPassed >> f & 1)) continue;
         if (T::front(theirPawns & BBTables::filemask[f]) != front) continue;
-        v += Eval::score_block_passer[7 - T::relRow(front)] * phase / 4;
+        v += w.blockPasser[7 - T::relRow(front)] * phase / 4;
     }
     return v;
 }
@@ -33,17 +34,18 @@ int bishops(const Board* b, const int* table) {
     using T = Side<S::Them>;
     const int enemyKing = T::kingSq(b);
     const U64 theirPawns = T::pawns(b);
+    const EvalWeights& w = *Eval::weights;
     int v = 0;
     for (U64 set = S::bishops(b); set;) {
         int s = S::popNext(set);
         int rs = S::rel(s);
-        v += table[rs] + tropism(s, enemyKing) * 6;
+        v += table[rs] + tropism(s, enemyKing) * w.bishopTropism;
         if ((rs == A7 && (theirPawns & BBTables::bbmask[S::rel(B6)])) ||
             (rs == H7 && (theirPawns & BBTables::bbmask[S::rel(G6)])))
-            v -= 103;
+            v -= w.trappedBishop;
         v += b->diagH8A1Mobility(s) + b->diagH1A8Mobility(s);
     }
-    if (S::count(b)[BISHOP] > 1) v += 6;
+    if (S::count(b)[BISHOP] > 1) v += w.bishopPair;
     return v;
 }
 
@@ -53,19 +55,20 @@ int rooks(const Board* b, const int* table, const PTTe* entry) {
     using S = Side<C>;
     using T = Side<S::Them>;
     const int enemyKing = T::kingSq(b);
+    const EvalWeights& w = *Eval::weights;
     int onSeventh = 0, v = 0;
     for (U64 set = S::rooks(b); set;) {
         int s = S::popNext(set);
         int f = fileOf(s);
-        v += table[S::rel(s)] + tropism(s, enemyKing) * 5;
+        v += table[S::rel(s)] + tropism(s, enemyKing) * w.rookTropism;
         if (S::relRow(s) == 1) ++onSeventh;
         if (entry->fileFlags & S::noPawnFlag(f))
-            v += (entry->fileFlags & T::noPawnFlag(f)) ? 11 : 7;
-        if (onSeventh == 2) v += 15;
+            v += (entry->fileFlags & T::noPawnFlag(f)) ? w.rookOpenFile : w.rookHalfOpenFile;
+        if (onSeventh == 2) v += w.rookPairSeventh;
         int mobility = b->rankMobility(s) + b->fileMobility(s);
         v += mobility;
-        if (mobility == 0) v -= 15;
-        if (mobility == 1) v -= 7;
+        if (mobility == 0) v -= w.rookNoMobility;
+        if (mobility == 1) v -= w.rookOneMobility;
     }
     return v;
 }
@@ -75,13 +78,14 @@ template <int C>
 int queens(const Board* b) {
     using S = Side<C>;
     const int enemyKing = Side<S::Them>::kingSq(b);
+    const EvalWeights& w = *Eval::weights;
     int v = 0;
     for (U64 set = S::queens(b); set;) {
         int t = tropism(popLSB(set), enemyKing);
-        v += t * t * 6;
+        v += t * t * w.queenTropism;
     }
     const U64 seventh = BBTables::rankmask[S::rel(A7) >> 3];
-    if ((S::queens(b) & seventh) && (S::rooks(b) & seventh)) v += 15;
+    if ((S::queens(b) & seventh) && (S::rooks(b) & seventh)) v += w.queenRookSeventh;
     return v;
 }
 
