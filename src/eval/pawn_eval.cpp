@@ -4,63 +4,52 @@
 
 namespace {
 
-// Per-file facts of one colour's pawns, indexed by file + 1 so that the
-// neighbours of the a- and h-files read as empty.
-struct PawnFiles {
-    int count[10] = {};
-    int leastAdvanced[10] = {};  // relative row of the rearmost pawn; 0 when none
-};
-
-// Piece-square sum, doubled pawns and per-file facts of one colour.
-template <int C>
-int scanPawns(U64 pawns, const int* table, PawnFiles& pf, int& structure) {
-    using S = Side<C>;
-    const int doubled = Eval::weights->doubledPawn;
-    int pst = 0;
-    while (pawns) {
-        int s = S::popNext(pawns);
-        int f = fileOf(s) + 1, r = S::relRow(s);
-        pst += table[S::rel(s)];
-        if (r > pf.leastAdvanced[f]) pf.leastAdvanced[f] = r;
-        if (++pf.count[f] > 1) structure -= doubled;
-    }
-    return pst;
+// The files holding a pawn of the set, file f as bit f.
+int filesOf(U64 pawns) {
+    pawns |= pawns >> 32;
+    pawns |= pawns >> 16;
+    pawns |= pawns >> 8;
+    return int(pawns & 0xFF);
 }
 
-// Duos, passed, isolated and backward pawns of one colour, White's view
-// for White; the caller applies the sign.
+// Piece-square sum (into pst) and the structure terms of one colour: doubled,
+// duos, passed, isolated and backward pawns, White's view for White; the
+// caller applies the sign. Whole-set tests where the terms allow, one pass
+// over the pawns for the rest.
 template <int C>
-int pawnTerms(const Board* b, const PawnFiles& pf, int phase, uint8_t& passedFiles) {
+int pawnTerms(const Board* b, const int* table, int phase, int& pst, uint8_t& passedFiles) {
     using S = Side<C>;
     const EvalWeights& w = *Eval::weights;
     const U64 own = S::pawns(b), theirs = Side<S::Them>::pawns(b);
-    bool punishedDblIso[8] = {};
+    const unsigned files = unsigned(filesOf(own));
+    const unsigned neighbours = ((files << 1) | (files >> 1)) & 0xFFu;
+    // Every pawn beyond the first on its file, and each pawn with one of its
+    // own on the square to its right.
+    int v = -w.doubledPawn * (popCount(own) - popCount(files));
+    v += w.pawnDuo * popCount(own & (own >> 1) & ~BBTables::filemask[7]);
+    // Files without a neighbour: one pawn is isolated, several are punished once.
+    for (unsigned iso = files & ~neighbours; iso; iso &= iso - 1) {
+        const int f = __builtin_ctz(iso);
+        v -= popCount(own & BBTables::filemask[f]) == 1 ? w.isolatedPawn : w.doubledIsolated;
+    }
     unsigned passedSet = 0;  // stored once: a byte store would reload the weights
-    int v = 0;
+    int sum = 0;
     for (U64 set = own; set;) {
-        int s = S::popNext(set);
-        int f = fileOf(s), r = S::relRow(s);
-        if (f < 7 && (own & BBTables::bbmask[s + 1])) v += w.pawnDuo;
-        bool left = f > 0 && pf.count[f] > 0;
-        bool right = f < 7 && pf.count[f + 2] > 0;
-        bool passed = (theirs & S::passMask(s)) == 0;
-        if (passed) {
+        const int s = S::popNext(set);
+        const int f = fileOf(s), r = S::relRow(s);
+        sum += table[S::rel(s)];
+        if ((theirs & S::passMask(s)) == 0) {
             v += w.passedPawn[7 - r] * phase / 4;
             passedSet |= 1u << f;
-        }
-        if (!left && !right) {
-            if (pf.count[f + 1] == 1) {
-                v -= w.isolatedPawn;
-            } else if (!punishedDblIso[f]) {
-                punishedDblIso[f] = true;
-                v -= w.doubledIsolated;
-            }
-        } else if (!passed) {
-            bool supported =
-                (left && pf.leastAdvanced[f] >= r) || (right && pf.leastAdvanced[f + 2] >= r);
-            if (!supported) v -= w.backwardPawn;
+        } else if (neighbours >> f & 1) {
+            // Backward unless a pawn on a neighbour file stands level or behind.
+            const U64 adjacent =
+                (f > 0 ? BBTables::filemask[f - 1] : 0) | (f < 7 ? BBTables::filemask[f + 1] : 0);
+            const U64 levelOrBehind = C == WHITE ? ~0ULL << (8 * r) : ~0ULL >> (8 * r);
+            if (!(own & adjacent & levelOrBehind)) v -= w.backwardPawn;
         }
     }
+    pst += sum;
     passedFiles |= uint8_t(passedSet);
     return v;
 }
@@ -101,14 +90,6 @@ int outsideDistance(int enemyFiles, int passedFiles) {
     return m;
 }
 
-// The files holding a pawn of the set, file f as bit f.
-int filesOf(U64 pawns) {
-    pawns |= pawns >> 32;
-    pawns |= pawns >> 16;
-    pawns |= pawns >> 8;
-    return int(pawns & 0xFF);
-}
-
 }  // namespace
 
 // Kept out of line: the look-up before it is inlined into every evaluation.
@@ -117,18 +98,14 @@ __attribute__((noinline)) void Eval::pawn_eval(const Board* b, PTTe*& entry, int
     PTTe e;
     e.pawnKey = b->zp2 ^ (weights == &classicWeights ? 0u : OTHER_SET_PAWN_KEY);
     e.fileFlags = unsigned(phase) & 3;
-    PawnFiles wf, bf;
-    int structure = 0;
-    int pst = scanPawns<WHITE>(b->wPawns, table, wf, structure);
-    int blackStructure = 0;
-    pst -= scanPawns<BLACK>(b->bPawns, table, bf, blackStructure);
-    structure -= blackStructure;
+    int pst = 0, blackPst = 0;
+    int structure = pawnTerms<WHITE>(b, table, phase, pst, e.wPassedFiles);
+    structure -= pawnTerms<BLACK>(b, table, phase, blackPst, e.bPassedFiles);
+    pst -= blackPst;
     const int wFiles = filesOf(b->wPawns), bFiles = filesOf(b->bPawns);
     // No white pawn on file f: bit 16 + f; no black pawn: bit 24 + f.
     e.fileFlags |= unsigned(~wFiles & 0xFF) << 16 | unsigned(~bFiles & 0xFF) << 24;
 
-    structure += pawnTerms<WHITE>(b, wf, phase, e.wPassedFiles);
-    structure -= pawnTerms<BLACK>(b, bf, phase, e.bPassedFiles);
     structure += connectedPassers<WHITE>(b, e.wPassedFiles, phase);
     structure -= connectedPassers<BLACK>(b, e.bPassedFiles, phase);
 

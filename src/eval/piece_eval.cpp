@@ -35,14 +35,16 @@ int bishops(const Board* b, const int* table) {
     const int enemyKing = T::kingSq(b);
     const U64 theirPawns = T::pawns(b);
     const EvalWeights& w = *Eval::weights;
+    const U64 own = S::bishops(b);
     int v = 0;
-    for (U64 set = S::bishops(b); set;) {
-        int s = S::popNext(set);
-        int rs = S::rel(s);
-        v += table[rs] + tropism(s, enemyKing) * w.bishopTropism;
-        if ((rs == A7 && (theirPawns & BBTables::bbmask[S::rel(B6)])) ||
-            (rs == H7 && (theirPawns & BBTables::bbmask[S::rel(G6)])))
-            v -= w.trappedBishop;
+    // A square holds one bishop: the corner traps are tests on the whole set.
+    if ((own & BBTables::bbmask[S::rel(A7)]) && (theirPawns & BBTables::bbmask[S::rel(B6)]))
+        v -= w.trappedBishop;
+    if ((own & BBTables::bbmask[S::rel(H7)]) && (theirPawns & BBTables::bbmask[S::rel(G6)]))
+        v -= w.trappedBishop;
+    for (U64 set = own; set;) {
+        int s = popLSB(set);  // a sum: the order does not matter
+        v += table[S::rel(s)] + tropism(s, enemyKing) * w.bishopTropism;
         v += b->diagH8A1Mobility(s) + b->diagH1A8Mobility(s);
     }
     if (S::count(b)[BISHOP] > 1) v += w.bishopPair;
