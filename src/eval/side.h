@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "board/bbtables.h"
 #include "board/bitboard.h"
 #include "board/board.h"
@@ -44,7 +46,21 @@ struct Side {
 };
 
 // King tropism weight: 4 - distance when the distance is below 4, else 0.
-inline int tropism(int s, int kingSq) {
-    int d = BBTables::dist[s][kingSq];
-    return d < 4 ? 4 - d : 0;
-}
+// Built at compile time: one load in the evaluation, no test.
+namespace tropism_detail {
+struct Table {
+    uint8_t w[64][64];
+    constexpr Table() : w() {
+        for (int a = 0; a < 64; ++a)
+            for (int b = 0; b < 64; ++b) {
+                const int dr = (a >> 3) - (b >> 3), df = (a & 7) - (b & 7);
+                const int ar = dr < 0 ? -dr : dr, af = df < 0 ? -df : df;
+                const int d = ar > af ? ar : af;
+                w[a][b] = uint8_t(d < 4 ? 4 - d : 0);
+            }
+    }
+};
+inline constexpr Table table{};
+}  // namespace tropism_detail
+
+inline int tropism(int s, int kingSq) { return tropism_detail::table.w[s][kingSq]; }
