@@ -107,10 +107,10 @@ int Board::genPieceT() {
         int piece;
         if constexpr (Family == FILE_RANK) {
             att = rankAttacksOcc(from, occ) | fileAttacksOcc(from, o90);
-            piece = (queens & T::bbmask[from]) ? QUEEN : ROOK;
+            piece = pieceOn[from];  // rook or queen
         } else if constexpr (Family == DIAGONAL) {
             att = diagH8A1AttacksOcc(from, o45) | diagH1A8AttacksOcc(from, o45A);
-            piece = (queens & T::bbmask[from]) ? QUEEN : BISHOP;
+            piece = pieceOn[from];  // bishop or queen
         } else if constexpr (Family == KNIGHTS) {
             att = T::knight_attacks[from];
             piece = KNIGHT;
