@@ -38,6 +38,8 @@ class Texel {
         std::string name;
         std::vector<int*> cells;
         int step = 1;
+        int limit = 24;  // the farthest it may move from where it started
+        int moved = 0;
         bool pawnCached = false;  // read through the pawn hash
         std::vector<int> affected;
     };
