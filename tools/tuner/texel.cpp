@@ -228,7 +228,7 @@ void Texel::addParam(Param p, int minSamples, bool byPerturbation) {
     if (int(p.affected.size()) >= minSamples) list.push_back(std::move(p));
 }
 
-void Texel::addAllParams(int minSamples) {
+void Texel::addAllParams(int minSamples, bool squares) {
     static const char* const pieceName[EvalWeights::PST_PIECES] = {"pawn", "knight", "bishop",
                                                                    "rook", "king"};
     static const int pieceBit[EvalWeights::PST_PIECES] = {8, 16, 14, 10, 18};  // SETS index
@@ -249,7 +249,7 @@ void Texel::addAllParams(int minSamples) {
         }
         addParam(std::move(v), minSamples, false);
     }
-    for (int p = 0; p < EvalWeights::PST_PIECES; ++p)
+    for (int p = 0; p < EvalWeights::PST_PIECES && squares; ++p)
         for (int ph = 0; ph < 4; ++ph) {
             for (int sq = 0; sq < 64; ++sq) {
                 if (p == EvalWeights::PST_PAWN && (sq < 8 || sq >= 56)) continue;
