@@ -105,6 +105,8 @@ int BBTables::file_mobility[64][256];
 int BBTables::diagH8A1_mobility[64][256];
 int BBTables::diagH1A8_mobility[64][256];
 U64 BBTables::alldiag_mask[64];
+unsigned char BBTables::diag45CShift[64], BBTables::diag45CMask[64];
+unsigned char BBTables::diag45ACShift[64], BBTables::diag45ACMask[64];
 unsigned char BBTables::bitCountForByte[256];
 int BBTables::msb16[65536];
 int BBTables::lsb16[65536];
@@ -186,6 +188,13 @@ void BBTables::init() {
         rankmask[rowOf(s)] |= bbmask[s];
     }
     for (int s = 0; s < 64; ++s) filerank_mask[s] = rankmask[rowOf(s)] | filemask[fileOf(s)];
+    for (int s = 0; s < 64; ++s) {
+        const int c = _rot45C_bitIndex[s], a = _rot45AC_bitIndex[s];
+        diag45CShift[s] = static_cast<unsigned char>(_shiftIndexDiag[c]);
+        diag45CMask[s] = static_cast<unsigned char>(_maskDiag[c]);
+        diag45ACShift[s] = static_cast<unsigned char>(_shiftIndexDiag[a]);
+        diag45ACMask[s] = static_cast<unsigned char>(_maskDiag[a]);
+    }
 
     bbmaskF1G1 = bbmask[F1] | bbmask[G1];
     bbmaskF8G8 = bbmask[F8] | bbmask[G8];

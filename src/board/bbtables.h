@@ -50,6 +50,10 @@ class BBTables {
     static int diagH8A1_mobility[64][256];
     static int diagH1A8_mobility[64][256];
     static U64 alldiag_mask[64];
+    // The occupancy byte of each square's diagonals in the 45-degree
+    // layouts: shift and mask by square, one load each.
+    static unsigned char diag45CShift[64], diag45CMask[64];
+    static unsigned char diag45ACShift[64], diag45ACMask[64];
 
     // Bit counting and scanning.
     static unsigned char bitCountForByte[256];

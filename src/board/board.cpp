@@ -152,6 +152,11 @@ void Board::initBitBoardsFromByteBoard(const ByteBoard& bb) {
 void Board::initStatsFromBitboards() {
     const U64 white[6] = {0, wPawns, wKnights, wBishops, wRooks, wQueens};
     const U64 black[6] = {0, bPawns, bKnights, bBishops, bRooks, bQueens};
+    for (int s = 0; s < 64; ++s) {
+        int c, p;
+        getPieceFromBBs(s, c, p);
+        pieceOn[s] = static_cast<unsigned char>(p);
+    }
     nWhitePieces = nBlackPieces = 1;
     material = whitePieceSet = blackPieceSet = 0;
     for (int p = 0; p < 7; ++p) whiteCount[p] = blackCount[p] = 0;

@@ -63,6 +63,8 @@ class Board {
     U64 wPawns = 0, bPawns = 0, wRooks = 0, bRooks = 0, wQueens = 0, bQueens = 0;
     U64 wBishops = 0, bBishops = 0, wKnights = 0, bKnights = 0, wKing = 0, bKing = 0;
     U64 emptySquares = 0;
+    // The piece code on each square, 0 when empty (the colour sets tell whose).
+    unsigned char pieceOn[64] = {};
 
     int whiteCount[7] = {}, blackCount[7] = {};
     int nWhitePieces = 0, nBlackPieces = 0;
@@ -241,12 +243,10 @@ class Board {
     static int rankOcc(int s, U64 occ) { return (occ >> (s & 56)) & 255; }
     static int fileOcc(int s, U64 occ90) { return (occ90 >> ((s & 7) << 3)) & 255; }
     static int diagH8A1Occ(int s, U64 occ45C) {
-        int b = _rot45C_bitIndex[s];
-        return (occ45C >> _shiftIndexDiag[b]) & _maskDiag[b];
+        return int(occ45C >> BBTables::diag45CShift[s]) & BBTables::diag45CMask[s];
     }
     static int diagH1A8Occ(int s, U64 occ45AC) {
-        int b = _rot45AC_bitIndex[s];
-        return (occ45AC >> _shiftIndexDiag[b]) & _maskDiag[b];
+        return int(occ45AC >> BBTables::diag45ACShift[s]) & BBTables::diag45ACMask[s];
     }
     // Line attacks for given occupancies (a caller computes them once).
     static U64 rankAttacksOcc(int s, U64 occ) { return BBTables::rank_attacks[s][rankOcc(s, occ)]; }

@@ -62,6 +62,12 @@ ZELK_NO_COVERAGE const char* Board::consistencyError() const {
         return "black king set and king square disagree";
     if ((wPawns | bPawns) & (T::rankmask[0] | T::rankmask[7])) return "a pawn on a back rank";
 
+    for (int s = 0; s < 64; ++s) {
+        int c, p;
+        getPieceFromBBs(s, c, p);
+        if (pieceOn[s] != p) return "the piece on a square differs from the piece sets";
+    }
+
     int nW = 1, nB = 1, mat = 0, wSet = 0, bSet = 0;
     for (int p = PAWN_P; p <= QUEEN; ++p) {
         const int cw = popCount(w[p - 1]), cb = popCount(b[p - 1]);

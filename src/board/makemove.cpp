@@ -84,6 +84,15 @@ template <int C, bool Undo, bool Keys>
         }
     };
 
+    // The squares' pieces: the mover (a promotion arrives as its new piece),
+    // what it takes or what it leaves.
+    if constexpr (!Undo) {
+        pieceOn[from] = 0;
+        pieceOn[to] = static_cast<unsigned char>(m.has(Move::PROM) ? m.promPiece() : piece);
+    } else {
+        pieceOn[from] = static_cast<unsigned char>(piece);
+        pieceOn[to] = static_cast<unsigned char>(m.has(Move::CAP) ? m.capPiece() : 0);
+    }
     k1 ^= own1[piece][from];
     k2 ^= own2[piece][from];
     const U64 fromTo = T::bbmask[from] | T::bbmask[to];
@@ -116,6 +125,7 @@ template <int C, bool Undo, bool Keys>
             kp1 ^= oppP1[c];
             kp2 ^= oppP2[c];
             toggleEnemy(PAWN_P, c);
+            pieceOn[c] = Undo ? PAWN_P : 0;
         } else if (m.has(Move::PROM)) {
             const int p = m.promPiece();
             k1 ^= own1[p][to];
@@ -153,6 +163,8 @@ template <int C, bool Undo, bool Keys>
         k2 ^= own2[ROOK][rf] ^ own2[ROOK][rt];
         const U64 rookFT = T::bbmask[rf] | T::bbmask[rt];
         rooksOf<C>() ^= rookFT;
+        pieceOn[rf] = Undo ? ROOK : 0;
+        pieceOn[rt] = Undo ? 0 : ROOK;
         own ^= rookFT;
         own90 ^= T::bbmask90C[rf] | T::bbmask90C[rt];
         own45 ^= T::bbmask45C[rf] | T::bbmask45C[rt];

@@ -89,3 +89,11 @@ bool moveInList(Move mv, const std::vector<Move>& list) {
         if (mv.sameAs(e)) return true;
     return false;
 }
+
+int MoveStack::firstTop(int i) const {
+    int top = scores[i];
+    for (int j = i + 1; j < moveCount; ++j) top = scores[j] > top ? scores[j] : top;
+    int best = i;
+    while (scores[best] != top) ++best;
+    return best;
+}

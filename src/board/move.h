@@ -87,6 +87,25 @@ class MoveStack {
             std::swap(scores[i], scores[best]);
         }
     }
+    // The same for lists that are often long (the quiet moves).
+    [[gnu::always_inline]] void selectBestOfMany(int i) {
+        int best = i;
+        if (moveCount - i >= LONG_LIST) {
+            best = firstTop(i);
+        } else {
+            for (int j = i + 1; j < moveCount; ++j)
+                if (scores[j] > scores[best]) best = j;
+        }
+        if (best != i) {
+            std::swap(moves[i], moves[best]);
+            std::swap(scores[i], scores[best]);
+        }
+    }
+    // From this many entries on, selectBestOfMany takes the top score by a loop the
+    // compiler vectorizes, then its first place (the same entry).
+    static constexpr int LONG_LIST = 16;
+    // The first position from i on holding the top score of positions i..
+    [[gnu::noinline]] int firstTop(int i) const;
     // Paged listing on standard output.
     void dump() const;
 };

@@ -26,6 +26,8 @@ class Features {
         TIME_MGMT,    // soft target, hard limit and iteration decisions under a clock
         PASSERS,      // evaluation: passed pawns by the kings' distances and the path ahead
         TUNED_EVAL,   // evaluation numbers fitted to self-play results (tools/tuner)
+        PAWN_PUSH,    // passed-pawn pushes and pushes to the 6th/7th neither pruned nor reduced
+        NULL_VERIFY,  // adaptive null move: reduction capped at half the depth, verified when deep
         COUNT
     };
     struct Info {
@@ -41,6 +43,7 @@ class Features {
         {'q', "QS check evasions", true},  {'i', "Internal iter.red.", true},
         {'v', "King attack+mobil.", true}, {'t', "Time management", true},
         {'x', "Passed pawns+kings", true}, {'w', "Tuned weights", false},
+        {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};

@@ -61,6 +61,7 @@ class BoardState {
           key0(b.keyHistory[0]) {
         for (int i = 0; i < N_BB; ++i) bbs[i] = b.*bbFields[i];
         for (int p = 0; p < 7; ++p) counts[0][p] = b.whiteCount[p], counts[1][p] = b.blackCount[p];
+        std::copy(std::begin(b.pieceOn), std::end(b.pieceOn), pieceOn);
     }
     void restore(Board& b) const {
         b.sideToMove = side, b.epSquare = ep, b.whiteKingSq = wk, b.blackKingSq = bk;
@@ -73,6 +74,7 @@ class BoardState {
         b.gameRecord[0] = record0, b.keyHistory[0] = key0;
         for (int i = 0; i < N_BB; ++i) b.*bbFields[i] = bbs[i];
         for (int p = 0; p < 7; ++p) b.whiteCount[p] = counts[0][p], b.blackCount[p] = counts[1][p];
+        std::copy(std::begin(pieceOn), std::end(pieceOn), b.pieceOn);
     }
 
   private:
@@ -95,6 +97,7 @@ class BoardState {
     uint32_t key0;
     U64 bbs[N_BB];
     int counts[2][7];
+    unsigned char pieceOn[64];
 };
 
 // The positions reached by the legal moves of every undecided position, found

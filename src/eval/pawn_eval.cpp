@@ -71,13 +71,12 @@ int connectedPassers(const Board* b, int passedFiles, int phase) {
     using S = Side<C>;
     const U64 own = S::pawns(b);
     int v = 0;
-    for (int f = 0; f < 7; ++f) {
-        if (!(passedFiles >> f & 1)) continue;
+    // The files were just found from these pawns: each holds one of them.
+    for (unsigned pairs = unsigned(passedFiles) & unsigned(passedFiles) >> 1 & 0x7Fu; pairs;
+         pairs &= pairs - 1) {
+        const int f = __builtin_ctz(pairs);
         U64 here = own & BBTables::filemask[f];
-        if (!here) return v;  // stale entry: nothing to trust for this colour
-        if (!(passedFiles >> (f + 1) & 1)) continue;
         U64 next = own & BBTables::filemask[f + 1];
-        if (!next) return v;
         int r1 = S::relRow(S::front(here)), r2 = S::relRow(S::front(next));
         int dr = r1 > r2 ? r1 - r2 : r2 - r1;
         if (r1 <= 3 && r2 <= 3 && dr <= 1) v += Eval::weights->connectedPassers * phase;
@@ -102,11 +101,12 @@ int outsideDistance(int enemyFiles, int passedFiles) {
     return m;
 }
 
-int filesOf(const PawnFiles& pf) {
-    int set = 0;
-    for (int f = 0; f < 8; ++f)
-        if (pf.count[f + 1]) set |= 1 << f;
-    return set;
+// The files holding a pawn of the set, file f as bit f.
+int filesOf(U64 pawns) {
+    pawns |= pawns >> 32;
+    pawns |= pawns >> 16;
+    pawns |= pawns >> 8;
+    return int(pawns & 0xFF);
 }
 
 }  // namespace
@@ -123,10 +123,9 @@ __attribute__((noinline)) void Eval::pawn_eval(const Board* b, PTTe*& entry, int
     int blackStructure = 0;
     pst -= scanPawns<BLACK>(b->bPawns, table, bf, blackStructure);
     structure -= blackStructure;
-    for (int f = 0; f < 8; ++f) {
-        if (!wf.count[f + 1]) e.fileFlags |= bit_lookup_hopwh[f];
-        if (!bf.count[f + 1]) e.fileFlags |= bit_lookup_hopbl[f];
-    }
+    const int wFiles = filesOf(b->wPawns), bFiles = filesOf(b->bPawns);
+    // No white pawn on file f: bit 16 + f; no black pawn: bit 24 + f.
+    e.fileFlags |= unsigned(~wFiles & 0xFF) << 16 | unsigned(~bFiles & 0xFF) << 24;
 
     structure += pawnTerms<WHITE>(b, wf, phase, e.wPassedFiles);
     structure -= pawnTerms<BLACK>(b, bf, phase, e.bPassedFiles);
@@ -134,8 +133,8 @@ __attribute__((noinline)) void Eval::pawn_eval(const Board* b, PTTe*& entry, int
     structure -= connectedPassers<BLACK>(b, e.bPassedFiles, phase);
 
     if (phase >= LATE_MID && b->wPawns && b->bPawns) {
-        int m = outsideDistance(filesOf(bf) & ~e.bPassedFiles, e.wPassedFiles);
-        int r = outsideDistance(filesOf(wf) & ~e.wPassedFiles, e.bPassedFiles);
+        int m = outsideDistance(bFiles & ~e.bPassedFiles, e.wPassedFiles);
+        int r = outsideDistance(wFiles & ~e.wPassedFiles, e.bPassedFiles);
         if (m != r) {
             int v = (phase - 1) * weights->outsidePasser[m > r ? m - r : r - m];
             structure += m > r ? v : -v;

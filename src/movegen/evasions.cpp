@@ -54,7 +54,7 @@ void Board::genKingEvasionsT(int ply) {
             if (!(checkers & bit) && (d == l || d == h)) continue;
             if (attackedBy<O>(t)) continue;
             if (piecesOf<O>() & bit)
-                out.add(Move::make(K, t, KING, capturedCode<O>(*this, bit), Move::CAP));
+                out.add(Move::make(K, t, KING, capturedCode(*this, t), Move::CAP));
             else
                 out.add(Move::make(K, t, KING));
         }
@@ -67,7 +67,7 @@ void Board::genKingEvasionsT(int ply) {
 
     // One checker: capture it or step into its line.
     const U64 qBit = T::bbmask[q];
-    const int cq = capturedCode<O>(*this, qBit);
+    const int cq = capturedCode(*this, q);
     const U64 pawns = pawnsOf<C>();
     const U64 empty = emptySquares;
     constexpr int lastRow = C == WHITE ? 0 : 7;

@@ -31,7 +31,7 @@ int Board::genPawnCapsT() {
         targets &= enemy;
         while (targets) {
             const int to = popNext<HIGH>(targets);
-            const int cap = capturedCode<O>(*this, T::bbmask[to]);
+            const int cap = capturedCode(*this, to);
             if (cap == KING) return 0;
             const uint32_t flags = Move::PAWN | Move::CAP;
             if (T::bbmask[to] & lastRank)
@@ -126,7 +126,7 @@ int Board::genPieceT() {
             U64 caps = att & enemy;
             while (caps) {
                 const int to = popNext<TARGET_HIGH>(caps);
-                const int cap = capturedCode<O>(*this, T::bbmask[to]);
+                const int cap = capturedCode(*this, to);
                 if (cap == KING) return 0;
                 out.add(Move::make(from, to, piece, cap, Move::CAP));
             }

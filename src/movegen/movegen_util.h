@@ -27,16 +27,8 @@ inline int popNext(U64& b) {
         return popLSB(b);
 }
 
-// Code of the piece of colour O on the square (pawn first, king last).
-template <int O>
-inline int capturedCode(const Board& b, U64 bit) {
-    if (b.pawnsOf<O>() & bit) return PAWN_P;
-    if (b.knightsOf<O>() & bit) return KNIGHT;
-    if (b.bishopsOf<O>() & bit) return BISHOP;
-    if (b.rooksOf<O>() & bit) return ROOK;
-    if (b.queensOf<O>() & bit) return QUEEN;
-    return KING;
-}
+// Code of the enemy piece on an occupied square.
+inline int capturedCode(const Board& b, int sq) { return b.pieceOn[sq]; }
 
 // The four promotions of one pawn move: queen, rook, knight, bishop.
 inline void addPromotions(MoveSink& out, int from, int to, int cap, uint32_t flags) {

@@ -5,7 +5,7 @@ namespace {
 constexpr uint32_t CAPTURE_STAGE = Move::CAP | Move::EP_CAP | Move::PROM;
 }  // namespace
 
-void IncMoveGen::swapWithBestScoringMove(int i) { stack->selectBest(i); }
+void IncMoveGen::swapWithBestScoringMove(int i) { stack->selectBestOfMany(i); }
 
 void IncMoveGen::score_caps() {
     MoveStack& s = *stack;

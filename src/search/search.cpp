@@ -43,7 +43,9 @@ int Search::adaptiveNull(int beta, int depth, int staticEval) const {
     const int officers =
         white ? b.nWhitePieces - b.whiteCount[PAWN_P] : b.nBlackPieces - b.blackCount[PAWN_P];
     if (officers < 2) return 0;
-    return 48 + depth / 4 + std::min(48, (staticEval - beta) * 16 / 200);
+    const int R = 48 + depth / 4 + std::min(48, (staticEval - beta) * 16 / 200);
+    // Half the depth at most: a pass straight into the quiescence misses threats.
+    return Features::is(Features::NULL_VERIFY) ? std::min(R, depth / 2) : R;
 }
 
 Search::~Search() = default;
@@ -78,6 +80,13 @@ bool recapturesLast(const Board& b, Move m, int back = 1) {
     const Move last = b.gameRecord[prev].move;
     return last.has(Move::CAP) && last.to() == m.to() &&
            _piece_val[last.capPiece()] == _piece_val[m.capPiece()];
+}
+// Whether pawn move m of `mover` goes to the 6th or 7th rank or is a passed pawn's.
+bool pawnRunning(const Board& b, Move m, int mover) {
+    const int rank = mover == WHITE ? 7 - rowOf(m.to()) : rowOf(m.to());  // 0: own back rank
+    if (rank >= 5) return true;
+    return mover == WHITE ? !(BBTables::w_ppawn_mask[m.from()] & b.bPawns)
+                          : !(BBTables::b_ppawn_mask[m.from()] & b.wPawns);
 }
 }  // namespace
 
@@ -176,6 +185,13 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 v = -negascout(-beta, -beta + 1, depth - 16 - R, ply + 1, true, false);
             b.takebackmove();
             if (stop) return beta;
+            // Deep cut-offs are confirmed by a reduced search without the pass.
+            if (v >= beta && Features::is(Features::NULL_VERIFY) &&
+                Features::is(Features::NULL_ADAPT) && depth >= 128 && v < TT_MATE_BOUND) {
+                const int w = negascout(beta - 1, beta, depth - 16 - R, ply, true, false);
+                if (stop) return beta;
+                if (w < beta) v = w;
+            }
             if (v >= beta) {
                 // A pass proves no mate: the adaptive null move claims only beta.
                 if (Features::is(Features::NULL_ADAPT) && v > TT_MATE_BOUND) v = beta;
@@ -238,12 +254,15 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     const int plies = depth / 16;
     const bool lowPrune = !pvNode && !inCheck && evalPrunes;
     const MoveStack& node = b.stacks[ply];
+    const bool pushes = Features::is(Features::PAWN_PUSH);
     // Pinned pieces once per node: the legality of most moves is known
     // before they are made (in check, the evasions are legal as generated).
     const U64 pinned = inCheck ? 0 : b.pinnedPieces();
     for (Move m = gen.next(); !m.isNull(); m = gen.next()) {
         const bool quiet = !m.has(Move::CAP | Move::EP_CAP | Move::PROM);
         const bool killer = m == node.killer1 || m == node.killer2 || m == gen.counterMove;
+        // A pawn on its way to promotion: such pushes decide endgames.
+        const bool push = pushes && quiet && m.has(Move::PAWN) && pawnRunning(b, m, mover);
         // Exchange pruning: a move that loses material by force, near the leaves,
         // once a legal move guarantees that this node is no mate.
         if (Features::is(Features::SEE_PRUNE) && lowPrune && legal > 0 && depth <= 96 &&
@@ -253,8 +272,8 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         ++legal;
         // Moves that may be dropped are judged before they are made (a check
         // is never dropped), so that a dropped move costs no make/unmake.
-        const bool late = quiet && lowPrune && legal > 1 && !killer;
-        const bool futile = prune && !m.has(Move::PROM) && _piece_val[m.capPiece()] <= gap;
+        const bool late = quiet && lowPrune && legal > 1 && !killer && !push;
+        const bool futile = prune && !push && !m.has(Move::PROM) && _piece_val[m.capPiece()] <= gap;
         int checks = -1;  // not known yet
         if (late || futile) {
             checks = b.givesCheck(m);
@@ -317,8 +336,8 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         } else {
             // Late-move reductions: later quiet moves first at a reduced depth.
             int r = 0;
-            if (Features::is(Features::LMR) && quiet && !inCheck && !givesCheck && ext <= 0 &&
-                depth >= 48 && legal > 1) {
+            if (Features::is(Features::LMR) && quiet && !push && !inCheck && !givesCheck &&
+                ext <= 0 && depth >= 48 && legal > 1) {
                 r = lmrTable[std::min(plies, 63)][std::min(legal, 63)];
                 if (pvNode) r -= 16;
                 if (killer) r -= 16;

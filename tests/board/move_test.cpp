@@ -68,6 +68,28 @@ TEST(MoveStackTest, FindMovesAndSwap) {
     EXPECT_FALSE(moveInList(Move::make(G1, F3, 0), all));
 }
 
+// The selection of long lists hands the moves out in selectBest's order,
+// ties included (the swaps reorder equal scores), over lists of every length
+// with few distinct scores.
+TEST(MoveStackTest, SelectionOfManyKeepsTheOrderOfSelectBest) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 16); };
+    for (int round = 0; round < 3000; ++round) {
+        MoveStack a;
+        const int n = 1 + next() % 70, spread = 1 + next() % 6;
+        for (int i = 0; i < n; ++i) {
+            a.add(Move::make(i, (i + 1) % 64, PAWN_P));
+            a.scores[i] = next() % spread - 2;
+        }
+        MoveStack b = a;
+        for (int i = 0; i < n; ++i) {
+            a.selectBest(i);
+            b.selectBestOfMany(i);
+            ASSERT_EQ(a.moves[i], b.moves[i]) << "round " << round << " position " << i;
+        }
+    }
+}
+
 TEST(MoveStackTest, FullListDropsInsteadOfOverrunning) {
     MoveStack s;
     for (int i = 0; i < MAX_MOVES + 20; ++i) s.add(Move::make(A2, A3, PAWN_P));
