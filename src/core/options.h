@@ -40,7 +40,7 @@ class Features {
         {'r', "Reverse futility", false},  {'a', "Eval futility", false},
         {'p', "Late-move pruning", true},  {'s', "SEE pruning", false},
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
-        {'q', "QS check evasions", true},  {'i', "Internal iter.red.", true},
+        {'q', "QS check evasions", false}, {'i', "Internal iter.red.", false},
         {'v', "King attack+mobil.", true}, {'t', "Time management", true},
         {'x', "Passed pawns+kings", true}, {'w', "Tuned weights", false},
         {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
