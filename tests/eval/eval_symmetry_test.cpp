@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/options.h"
 #include "eval_helpers.h"
 
 namespace {
@@ -69,12 +70,17 @@ TEST(EvalSymmetryTest, MirrorHelperSwapsEverything) {
 TEST(EvalSymmetryTest, MirroredPositionsScoreTheSame) {
     const std::vector<std::string> fens = referencePositions();
     ASSERT_GT(fens.size(), 200u);
-    for (const std::string& fen : fens) {
-        const int original = Eval::evalObject.eval(setUp(fen), -100000, 100000);
-        const std::string mirrored = mirrorFen(fen);
-        EXPECT_EQ(Eval::evalObject.eval(setUp(mirrored), -100000, 100000), original)
-            << fen << "  /  " << mirrored;
+    // Both weight sets: the built-in one and the tuned one (feature w).
+    for (bool tuned : {false, true}) {
+        Features::on[Features::TUNED_EVAL] = tuned;
+        for (const std::string& fen : fens) {
+            const int original = Eval::evalObject.eval(setUp(fen), -100000, 100000);
+            const std::string mirrored = mirrorFen(fen);
+            EXPECT_EQ(Eval::evalObject.eval(setUp(mirrored), -100000, 100000), original)
+                << fen << "  /  " << mirrored << (tuned ? " (tuned)" : "");
+        }
     }
+    Features::on[Features::TUNED_EVAL] = Features::table[Features::TUNED_EVAL].byDefault;
 }
 
 }  // namespace

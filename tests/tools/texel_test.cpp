@@ -88,6 +88,15 @@ TEST(Texel, TuningFollowsTheResults) {
             classicSum += Eval::classicWeights.pst[EvalWeights::PST_KNIGHT][Eval::ENDGAME][sq];
         }
         EXPECT_LT(sum, classicSum);
+        // However clear the data, a weight stays within its limit: the piece's
+        // value (80) plus its square's own (24).
+        for (int i = 0; i < 40; ++i) t.iterate(k, 8, changed);
+        for (int ph = 0; ph < 4; ++ph)
+            for (int sq = 0; sq < 64; ++sq) {
+                const int d = w.pst[EvalWeights::PST_KNIGHT][ph][sq] -
+                              Eval::classicWeights.pst[EvalWeights::PST_KNIGHT][ph][sq];
+                EXPECT_LE(std::abs(d), 80 + 24) << ph << " " << sq;
+            }
         // The engine's own evaluation with the feature on reads the tuned numbers.
         std::string fen = "4k3/pppp4/8/8/8/8/PPPP4/1N2K3 w - - 0 1";
         ASSERT_TRUE(Board::board.load_fen(fen));

@@ -36,6 +36,7 @@ double seconds(std::chrono::steady_clock::time_point t0) {
 
 int main(int argc, char** argv) {
     int iterations = 20, step = 4, minSamples = 200, holdOut = 10;
+    bool squares = true;
     std::string from = "classic", outPath;
     std::vector<std::string> data;
     for (int i = 1; i < argc; ++i) {
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
             minSamples = std::atoi(next().c_str());
         else if (a == "--holdout")
             holdOut = std::atoi(next().c_str());
+        else if (a == "--no-squares")
+            squares = false;
         else if (a == "--from")
             from = next();
         else if (a == "--out")
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
     report << std::setprecision(4) << "training " << t.size() << ", held out " << t.heldOut()
            << ", K = " << k << std::setprecision(6) << ", error " << e0 << ", held-out " << v0
            << std::endl;
-    t.addAllParams(minSamples);
+    t.addAllParams(minSamples, squares);
     report << t.params().size() << " parameters with at least " << minSamples << " samples ("
            << std::setprecision(1) << seconds(t0) << " s)" << std::endl;
 

@@ -1,6 +1,8 @@
 #include "texel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -226,29 +228,29 @@ void Texel::addParam(Param p, int minSamples, bool byPerturbation) {
     if (int(p.affected.size()) >= minSamples) list.push_back(std::move(p));
 }
 
-void Texel::addAllParams(int minSamples) {
+void Texel::addAllParams(int minSamples, bool squares) {
     static const char* const pieceName[EvalWeights::PST_PIECES] = {"pawn", "knight", "bishop",
                                                                    "rook", "king"};
     static const int pieceBit[EvalWeights::PST_PIECES] = {8, 16, 14, 10, 18};  // SETS index
     evaluateAll();
-    for (int p = 0; p < EvalWeights::PST_PIECES; ++p)
+    // A piece's value moves its tables of every phase together: one phase alone
+    // seldom sees the material unequal (rooks in the opening), and its value
+    // would drift where the data says nothing.
+    for (int p = EvalWeights::PST_KNIGHT; p <= EvalWeights::PST_ROOK; ++p) {
+        Param v;
+        v.name = std::string(pieceName[p]) + " value";
+        v.step = 2;
+        v.limit = 80;
+        for (int ph = 0; ph < 4; ++ph)
+            for (int sq = 0; sq < 64; ++sq) v.cells.push_back(&weights.pst[p][ph][sq]);
+        for (size_t i = 0; i < train.size(); ++i) {
+            const Snapshot& s = train[i].pos;
+            if (s.sets[pieceBit[p]] | s.sets[pieceBit[p] + 1]) v.affected.push_back(int(i));
+        }
+        addParam(std::move(v), minSamples, false);
+    }
+    for (int p = 0; p < EvalWeights::PST_PIECES && squares; ++p)
         for (int ph = 0; ph < 4; ++ph) {
-            // The piece's value in this phase: its whole table moves (not the king's).
-            if (p != EvalWeights::PST_KING) {
-                Param v;
-                v.name = std::string(pieceName[p]) + " value, phase " + std::to_string(ph);
-                v.step = 2;
-                v.pawnCached = p == EvalWeights::PST_PAWN;
-                for (int sq = 0; sq < 64; ++sq)
-                    if (p != EvalWeights::PST_PAWN || (sq >= 8 && sq < 56))
-                        v.cells.push_back(&weights.pst[p][ph][sq]);
-                for (size_t i = 0; i < train.size(); ++i) {
-                    const Snapshot& s = train[i].pos;
-                    if (s.phase == ph && (s.sets[pieceBit[p]] | s.sets[pieceBit[p] + 1]))
-                        v.affected.push_back(int(i));
-                }
-                addParam(std::move(v), minSamples, false);
-            }
             for (int sq = 0; sq < 64; ++sq) {
                 if (p == EvalWeights::PST_PAWN && (sq < 8 || sq >= 56)) continue;
                 Param c;
@@ -290,6 +292,7 @@ void Texel::addAllParams(int minSamples) {
         s.name = name;
         s.cells.push_back(cell);
         s.step = isMultiplier(name) ? 1 : 2;
+        s.limit = std::max(10, std::abs(*cell));
         s.pawnCached = isPawn(name);
         addParam(std::move(s), minSamples, true);
     };
@@ -302,6 +305,7 @@ void Texel::addAllParams(int minSamples) {
             s.name = std::string(name) + "[" + std::to_string(i) + "]";
             s.cells.push_back(cells + i);
             s.step = 2;
+            s.limit = std::max(10, std::abs(cells[i]));
             s.pawnCached = isPawn(name);
             addParam(std::move(s), minSamples, true);
         }
@@ -318,6 +322,7 @@ double Texel::iterate(double k, int step, int& changed) {
     for (Param& p : list) {
         const int s = p.step == 1 ? 1 : step;
         for (int dir : {+1, -1}) {
+            if (std::abs(p.moved + dir * s) > p.limit) continue;
             for (int* c : p.cells) *c += dir * s;
             touch(p);
             double delta = 0;
@@ -332,6 +337,7 @@ double Texel::iterate(double k, int step, int& changed) {
             if (delta < -1e-9) {
                 for (size_t j = 0; j < p.affected.size(); ++j) train[p.affected[j]].eval = trial[j];
                 total += delta;
+                p.moved += dir * s;
                 ++changed;
                 break;
             }

@@ -38,6 +38,8 @@ class Texel {
         std::string name;
         std::vector<int*> cells;
         int step = 1;
+        int limit = 24;  // the farthest it may move from where it started
+        int moved = 0;
         bool pawnCached = false;  // read through the pawn hash
         std::vector<int> affected;
     };
@@ -76,8 +78,9 @@ class Texel {
     int evaluate(const Snapshot& s);
 
     // ---- search ----
-    // The piece-square cells, the pieces' value per phase, the scalars and the tables.
-    void addAllParams(int minSamples);
+    // The pieces' values, the piece-square cells (unless squares is false),
+    // the scalars and the small tables.
+    void addAllParams(int minSamples, bool squares = true);
     const std::vector<Param>& params() const { return list; }
     // One pass of +-step over every parameter; returns the error after it.
     double iterate(double k, int step, int& changed);
