@@ -46,12 +46,6 @@ const int _shiftIndexDiag[64] = {
     28, 28, 28, 28, 36, 36, 36, 36, 36, 36, 36, 43, 43, 43, 43, 43,
     43, 49, 49, 49, 49, 49, 54, 54, 54, 54, 58, 58, 58, 61, 61, 63};
 
-const int _maskDiag[64] = {
-      1,   3,   3,   7,   7,   7,  15,  15,  15,  15,  31,  31,  31,  31,  31,  63,
-     63,  63,  63,  63,  63, 127, 127, 127, 127, 127, 127, 127, 255, 255, 255, 255,
-    255, 255, 255, 255, 127, 127, 127, 127, 127, 127, 127,  63,  63,  63,  63,  63,
-     63,  31,  31,  31,  31,  31,  15,  15,  15,  15,   7,   7,   7,   3,   3,   1};
-
 const int _mailbox[120] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -105,8 +99,8 @@ int BBTables::file_mobility[64][256];
 int BBTables::diagH8A1_mobility[64][256];
 int BBTables::diagH1A8_mobility[64][256];
 U64 BBTables::alldiag_mask[64];
-unsigned char BBTables::diag45CShift[64], BBTables::diag45CMask[64];
-unsigned char BBTables::diag45ACShift[64], BBTables::diag45ACMask[64];
+unsigned char BBTables::diag45CShift[64];
+unsigned char BBTables::diag45ACShift[64];
 unsigned char BBTables::bitCountForByte[256];
 int BBTables::msb16[65536];
 int BBTables::lsb16[65536];
@@ -191,9 +185,7 @@ void BBTables::init() {
     for (int s = 0; s < 64; ++s) {
         const int c = _rot45C_bitIndex[s], a = _rot45AC_bitIndex[s];
         diag45CShift[s] = static_cast<unsigned char>(_shiftIndexDiag[c]);
-        diag45CMask[s] = static_cast<unsigned char>(_maskDiag[c]);
         diag45ACShift[s] = static_cast<unsigned char>(_shiftIndexDiag[a]);
-        diag45ACMask[s] = static_cast<unsigned char>(_maskDiag[a]);
     }
 
     bbmaskF1G1 = bbmask[F1] | bbmask[G1];

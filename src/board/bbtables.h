@@ -9,7 +9,6 @@ extern const int _rot45AC_bitIndex[64];
 // Occupancy extraction for the rotated look-ups.
 extern const int _shiftRank[64];
 extern const int _shiftIndexDiag[64];
-extern const int _maskDiag[64];
 
 // 10x12 mailbox and step lists.
 extern const int _mailbox[120];
@@ -51,9 +50,10 @@ class BBTables {
     static int diagH1A8_mobility[64][256];
     static U64 alldiag_mask[64];
     // The occupancy byte of each square's diagonals in the 45-degree
-    // layouts: shift and mask by square, one load each.
-    static unsigned char diag45CShift[64], diag45CMask[64];
-    static unsigned char diag45ACShift[64], diag45ACMask[64];
+    // layouts: the shift by square (the diagonal tables ignore the bits above
+    // the diagonal's length, so the byte needs no mask).
+    static unsigned char diag45CShift[64];
+    static unsigned char diag45ACShift[64];
 
     // Bit counting and scanning.
     static unsigned char bitCountForByte[256];

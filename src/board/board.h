@@ -242,11 +242,13 @@ class Board {
     // The occupancy byte of the line through s, from the matching layout.
     static int rankOcc(int s, U64 occ) { return (occ >> (s & 56)) & 255; }
     static int fileOcc(int s, U64 occ90) { return (occ90 >> ((s & 7) << 3)) & 255; }
+    // The diagonal tables read only the bits of their own diagonal, so the
+    // neighbour diagonal's bits above it need no mask.
     static int diagH8A1Occ(int s, U64 occ45C) {
-        return int(occ45C >> BBTables::diag45CShift[s]) & BBTables::diag45CMask[s];
+        return int((occ45C >> BBTables::diag45CShift[s]) & 255);
     }
     static int diagH1A8Occ(int s, U64 occ45AC) {
-        return int(occ45AC >> BBTables::diag45ACShift[s]) & BBTables::diag45ACMask[s];
+        return int((occ45AC >> BBTables::diag45ACShift[s]) & 255);
     }
     // Line attacks for given occupancies (a caller computes them once).
     static U64 rankAttacksOcc(int s, U64 occ) { return BBTables::rank_attacks[s][rankOcc(s, occ)]; }

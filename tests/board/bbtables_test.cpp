@@ -47,6 +47,28 @@ TEST(BBTablesTest, SlidingAttacks) {
     EXPECT_EQ(BBTables::diagH8A1_mobility[A8][0], 7);
 }
 
+// The occupancy byte of a diagonal is looked up unmasked: the bits above the
+// diagonal's length (the next diagonal's squares) must not change any entry.
+TEST(BBTablesTest, DiagonalTablesIgnoreBitsAboveTheDiagonal) {
+    BBTables::init();
+    for (int s = 0; s < 64; ++s) {
+        const int r = s >> 3, f = s & 7;
+        const int lenC = 8 - (r > f ? r - f : f - r),
+                  lenAC = 8 - (r + f > 7 ? r + f - 7 : 7 - r - f);
+        for (int o = 0; o < 256; ++o) {
+            const int c = o & ((1 << lenC) - 1), a = o & ((1 << lenAC) - 1);
+            ASSERT_EQ(BBTables::diagH8A1_attacks[s][o], BBTables::diagH8A1_attacks[s][c])
+                << s << " " << o;
+            ASSERT_EQ(BBTables::diagH8A1_mobility[s][o], BBTables::diagH8A1_mobility[s][c])
+                << s << " " << o;
+            ASSERT_EQ(BBTables::diagH1A8_attacks[s][o], BBTables::diagH1A8_attacks[s][a])
+                << s << " " << o;
+            ASSERT_EQ(BBTables::diagH1A8_mobility[s][o], BBTables::diagH1A8_mobility[s][a])
+                << s << " " << o;
+        }
+    }
+}
+
 TEST(BBTablesTest, LeaperAndPawnTables) {
     BBTables::init();
     EXPECT_EQ(BBTables::whitePawnCaps[A2], sq({B3}));
