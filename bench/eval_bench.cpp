@@ -13,52 +13,15 @@
 
 #include "board/board.h"
 #include "eval/eval.h"
+#include "eval/eval_snapshot.h"
 #include "notation/notation.h"
 
 namespace {
 
-// What the evaluation reads of a board, so that positions can be switched
-// without a set-up (which would also empty the pawn table).
-struct Snapshot {
-    ColorEnum side;
-    int wk, bk, castle;
-    bool wCastled, bCastled;
-    uint32_t zp1, zp2;
-    U64 sets[21];
-    int wCount[7], bCount[7];
-    int nW, nB, material, wSet, bSet;
-};
+using Snapshot = EvalSnapshot;
 
-// The board's square sets, once for all calls (the harness must cost next to
-// nothing beside the evaluation it measures).
-constexpr U64 Board::*SETS[21] = {
-    &Board::wPieces,     &Board::bPieces,   &Board::wPiec90C,  &Board::bPiec90C, &Board::wPiec45C,
-    &Board::bPiec45C,    &Board::wPiec45AC, &Board::bPiec45AC, &Board::wPawns,   &Board::bPawns,
-    &Board::wRooks,      &Board::bRooks,    &Board::wQueens,   &Board::bQueens,  &Board::wBishops,
-    &Board::bBishops,    &Board::wKnights,  &Board::bKnights,  &Board::wKing,    &Board::bKing,
-    &Board::emptySquares};
-
-Snapshot take(Board& b) {
-    Snapshot s;
-    s.side = b.sideToMove, s.wk = b.whiteKingSq, s.bk = b.blackKingSq, s.castle = b.castleRights;
-    s.wCastled = b.whiteCastled, s.bCastled = b.blackCastled, s.zp1 = b.zp1, s.zp2 = b.zp2;
-    for (int i = 0; i < 21; ++i) s.sets[i] = b.*SETS[i];
-    std::memcpy(s.wCount, b.whiteCount, sizeof s.wCount);
-    std::memcpy(s.bCount, b.blackCount, sizeof s.bCount);
-    s.nW = b.nWhitePieces, s.nB = b.nBlackPieces, s.material = b.material;
-    s.wSet = b.whitePieceSet, s.bSet = b.blackPieceSet;
-    return s;
-}
-
-void put(Board& b, const Snapshot& s) {
-    b.sideToMove = s.side, b.whiteKingSq = s.wk, b.blackKingSq = s.bk, b.castleRights = s.castle;
-    b.whiteCastled = s.wCastled, b.blackCastled = s.bCastled, b.zp1 = s.zp1, b.zp2 = s.zp2;
-    for (int i = 0; i < 21; ++i) b.*SETS[i] = s.sets[i];
-    std::memcpy(b.whiteCount, s.wCount, sizeof s.wCount);
-    std::memcpy(b.blackCount, s.bCount, sizeof s.bCount);
-    b.nWhitePieces = s.nW, b.nBlackPieces = s.nB, b.material = s.material;
-    b.whitePieceSet = s.wSet, b.blackPieceSet = s.bSet;
-}
+Snapshot take(const Board& b) { return EvalSnapshot::take(b); }
+void put(Board& b, const Snapshot& s) { s.put(b); }
 
 // Every position of the main lines of the pgn/ games, as snapshots.
 void skipTo(const std::string& t, size_t& i, char close) {

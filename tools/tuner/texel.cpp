@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr U64 Board::*SETS[21] = {
-    &Board::wPieces,     &Board::bPieces,   &Board::wPiec90C,  &Board::bPiec90C, &Board::wPiec45C,
-    &Board::bPiec45C,    &Board::wPiec45AC, &Board::bPiec45AC, &Board::wPawns,   &Board::bPawns,
-    &Board::wRooks,      &Board::bRooks,    &Board::wQueens,   &Board::bQueens,  &Board::wBishops,
-    &Board::bBishops,    &Board::wKnights,  &Board::bKnights,  &Board::wKing,    &Board::bKing,
-    &Board::emptySquares};
 constexpr int WIDE = 1000000;  // a window no lazy exit can leave
 
 // Swallows the set-up's progress lines.
@@ -34,13 +28,7 @@ class NullBuffer : public std::streambuf {
 
 Texel::Snapshot take(const Board& b) {
     Texel::Snapshot s;
-    s.side = b.sideToMove, s.wk = b.whiteKingSq, s.bk = b.blackKingSq, s.castle = b.castleRights;
-    s.wCastled = b.whiteCastled, s.bCastled = b.blackCastled, s.zp1 = b.zp1, s.zp2 = b.zp2;
-    for (int i = 0; i < 21; ++i) s.sets[i] = b.*SETS[i];
-    std::memcpy(s.wCount, b.whiteCount, sizeof s.wCount);
-    std::memcpy(s.bCount, b.blackCount, sizeof s.bCount);
-    s.nW = b.nWhitePieces, s.nB = b.nBlackPieces, s.material = b.material;
-    s.wSet = b.whitePieceSet, s.bSet = b.blackPieceSet;
+    static_cast<EvalSnapshot&>(s) = EvalSnapshot::take(b);
     s.phase = Eval::phase(&b);
     return s;
 }
@@ -128,16 +116,7 @@ Texel::LoadStats Texel::loadFile(const std::string& path, int holdOutEvery) {
     return st;
 }
 
-void Texel::restore(const Snapshot& s) {
-    Board& b = Board::board;
-    b.sideToMove = s.side, b.whiteKingSq = s.wk, b.blackKingSq = s.bk, b.castleRights = s.castle;
-    b.whiteCastled = s.wCastled, b.blackCastled = s.bCastled, b.zp1 = s.zp1, b.zp2 = s.zp2;
-    for (int i = 0; i < 21; ++i) b.*SETS[i] = s.sets[i];
-    std::memcpy(b.whiteCount, s.wCount, sizeof s.wCount);
-    std::memcpy(b.blackCount, s.bCount, sizeof s.bCount);
-    b.nWhitePieces = s.nW, b.nBlackPieces = s.nB, b.material = s.material;
-    b.whitePieceSet = s.wSet, b.blackPieceSet = s.bSet;
-}
+void Texel::restore(const Snapshot& s) { s.put(Board::board); }
 
 int Texel::evaluate(const Snapshot& s) {
     if (pawnDirty) {  // pawn entries of other numbers: empty the table (quietly)
@@ -231,7 +210,8 @@ void Texel::addParam(Param p, int minSamples, bool byPerturbation) {
 void Texel::addAllParams(int minSamples, bool squares) {
     static const char* const pieceName[EvalWeights::PST_PIECES] = {"pawn", "knight", "bishop",
                                                                    "rook", "king"};
-    static const int pieceBit[EvalWeights::PST_PIECES] = {8, 16, 14, 10, 18};  // SETS index
+    static const int pieceBit[EvalWeights::PST_PIECES] = {8, 16, 14, 10,
+                                                          18};  // EvalSnapshot::SETS index
     evaluateAll();
     // A piece's value moves its tables of every phase together: one phase alone
     // seldom sees the material unequal (rooks in the opening), and its value

@@ -9,22 +9,15 @@
 
 #include "board/bitboard.h"
 #include "board/types.h"
+#include "eval/eval_snapshot.h"
 #include "eval/weights.h"
 
 class Board;
 
 class Texel {
   public:
-    // What the evaluation reads of a board, so that positions switch without
-    // a set-up (which would also empty the pawn table).
-    struct Snapshot {
-        ColorEnum side;
-        int wk, bk, castle;
-        bool wCastled, bCastled;
-        uint32_t zp1, zp2;
-        U64 sets[21];
-        int wCount[7], bCount[7];
-        int nW, nB, material, wSet, bSet;
+    // A position as the evaluation reads it, with its phase.
+    struct Snapshot : EvalSnapshot {
         int phase;
     };
     struct Sample {
