@@ -51,7 +51,7 @@ int Search::quiescence(int ply, int alpha, int beta) {
     calc_move_score_caps(ply);
     MoveStack& st = b.stacks[ply];
     for (int i = 0; i < st.moveCount; ++i) {
-        st.selectBest(i);
+        swapWithBestScoringMove(ply, i);
         const Move m = st.moves[i];
         if (_piece_val[m.capPiece()] < t && !m.has(Move::PROM)) {
             // The captures after this one take no more (the order is by the
@@ -102,7 +102,7 @@ int Search::qsEvasions(int ply, int alpha, int beta) {
     }
     int best = ply - MATE;
     for (int i = 0; i < st.moveCount; ++i) {
-        st.selectBest(i);
+        swapWithBestScoringMove(ply, i);
         const Move m = st.moves[i];
         b.makemove(m);
         const int v = -quiescence(ply + 1, -beta, -alpha);
