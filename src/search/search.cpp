@@ -43,7 +43,9 @@ int Search::adaptiveNull(int beta, int depth, int staticEval) const {
     const int officers =
         white ? b.nWhitePieces - b.whiteCount[PAWN_P] : b.nBlackPieces - b.blackCount[PAWN_P];
     if (officers < 2) return 0;
-    const int R = 48 + depth / 4 + std::min(48, (staticEval - beta) * 16 / 200);
+    int R = 48 + depth / 4 + std::min(48, (staticEval - beta) * 16 / 200);
+    // With few pieces left, threats are slow pawn races that a deep pass skips.
+    if (Features::is(Features::NULL_FEW) && officers <= 2) R = std::min(R, 48);
     // Half the depth at most: a pass straight into the quiescence misses threats.
     return Features::is(Features::NULL_VERIFY) ? std::min(R, depth / 2) : R;
 }
@@ -80,6 +82,10 @@ bool recapturesLast(const Board& b, Move m, int back = 1) {
     const Move last = b.gameRecord[prev].move;
     return last.has(Move::CAP) && last.to() == m.to() &&
            _piece_val[last.capPiece()] == _piece_val[m.capPiece()];
+}
+// Whether square sq lies within two king steps of the king on square k.
+bool nearKing(int sq, int k) {
+    return std::abs(rowOf(sq) - rowOf(k)) <= 2 && std::abs(fileOf(sq) - fileOf(k)) <= 2;
 }
 // Whether pawn move m of `mover` goes to the 6th or 7th rank or is a passed pawn's.
 bool pawnRunning(const Board& b, Move m, int mover) {
@@ -342,6 +348,11 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 if (pvNode) r -= 16;
                 if (killer) r -= 16;
                 if (b.historyTable[m.to()][m.from()] > GRAVITY_MAX / 4) r -= 16;
+                // Quiet moves next to the enemy king build the attacks that
+                // tactics turn on: they keep most of their depth.
+                if (Features::is(Features::KING_LMR) && m.piece() != KING &&
+                    nearKing(m.to(), mover == WHITE ? b.blackKingSq : b.whiteKingSq))
+                    r -= 32;
                 r = std::clamp(r, 0, d - 16);
             }
             if (r > 0) {
