@@ -215,6 +215,9 @@ class Board {
 
     // ---- move generation ----
     int gen(int ply, bool all);
+    // Captures, en passant and promotions, each with its capture-search key in
+    // scores: the captured piece first, then the cheaper taker; a queen
+    // promotion before all, the other promotions at 0.
     int genCaps(int ply);
     void genKingEvasions(int ply);
     int genWhitePawnCaps(int ply);
