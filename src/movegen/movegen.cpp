@@ -9,8 +9,9 @@ namespace {
 enum Family { FILE_RANK = 0, DIAGONAL = 1, KNIGHTS = 2, KINGS = 3 };
 }
 
+// Inline into the capture generator, which runs at every quiescence node.
 template <int C>
-int Board::genPawnCapsT() {
+[[gnu::always_inline]] inline int Board::genPawnCapsT() {
     constexpr int O = C ^ 3;
     constexpr bool HIGH = C == WHITE;  // white scans from h1, black from a8
     MoveSink out(*genStack);
