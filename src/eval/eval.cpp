@@ -79,7 +79,7 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
     static_assert(P >= OPENING && P <= LATE_MID);
     const auto& pst = weights->pst;
     const PTTe* entry = pawnEntryOf(b, P);
-    int e = b->material + imbalance(b) +
+    int e = b->material + piece_terms::imbalanceTerm(b) +
             piece_terms::bishopTerms(b, pst[EvalWeights::PST_BISHOP][P]) + entry->pawnScore;
     if (P == LATE_MID && Features::is(Features::PASSERS)) e += passer_eval(b, entry, P);
     int h = b->sideToMove == WHITE ? e : -e;
