@@ -33,13 +33,15 @@ struct Exchange {
     // exchange ends here.
     template <int C>
     bool recapture() {
-        if (!attackers || k >= STACK) return false;
+        // Most exchanges end here: the side has no attacker left.
+        const U64 mine = attackers & b.piecesOf<C>();
+        if (!mine || k >= STACK) return false;
         const U64 sets[6] = {b.pawnsOf<C>(), b.knightsOf<C>(), b.bishopsOf<C>(),
                              b.rooksOf<C>(), b.queensOf<C>(),  b.kingOf<C>()};
         int kind = 0;
         U64 own = 0;
         for (; kind < 6; ++kind)
-            if ((own = sets[kind] & attackers)) break;
+            if ((own = sets[kind] & mine)) break;
         if (kind == 6) return false;
         const int s = C == WHITE ? msb(own) : lsb(own);
         attackers &= ~T::bbmask[s];
