@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "core/options.h"
+#include "eval/piece_terms.h"
 #include "eval/recog.h"
 
 Eval::Eval() {
@@ -78,8 +79,8 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
     static_assert(P >= OPENING && P <= LATE_MID);
     const auto& pst = weights->pst;
     const PTTe* entry = pawnEntryOf(b, P);
-    int e = b->material + imbalance(b) + bishop_eval(b, pst[EvalWeights::PST_BISHOP][P]) +
-            entry->pawnScore;
+    int e = b->material + imbalance(b) +
+            piece_terms::bishopTerms(b, pst[EvalWeights::PST_BISHOP][P]) + entry->pawnScore;
     if (P == LATE_MID && Features::is(Features::PASSERS)) e += passer_eval(b, entry, P);
     int h = b->sideToMove == WHITE ? e : -e;
     const bool extra = Features::is(Features::EVAL_EXTRA);
@@ -89,9 +90,10 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
         ++lazyExits;
         return h;
     }
-    e += knight_eval(b, pst[EvalWeights::PST_KNIGHT][P], entry, P) +
-         rook_eval(b, pst[EvalWeights::PST_ROOK][P], entry) +
-         king_eval(b, pst[EvalWeights::PST_KING][P]) + king_safety_score(b, entry) + queen_eval(b);
+    e += piece_terms::knightTerms(b, pst[EvalWeights::PST_KNIGHT][P], entry, P) +
+         piece_terms::rookTerms(b, pst[EvalWeights::PST_ROOK][P], entry) +
+         king_eval(b, pst[EvalWeights::PST_KING][P]) + king_safety_score(b, entry) +
+         piece_terms::queenTerms(b);
     if (extra) e += activity_eval(b);
     const bool threats = Features::is(Features::THREATS);
     if (danger || threats) e += attack_eval(b, danger, threats);

@@ -230,16 +230,19 @@ int Board::gen(int ply, bool all) {
 int Board::genCaps(int ply) {
     MoveStack& s = stacks[ply];
     s.moveCount = 0;
+    s.mayPromote = false;
     emptySquares = ~occupied();
     genStack = &s;
+    // The pawns straight from their template: the capture generator runs at
+    // every quiescence node, a call more there counts.
     if (sideToMove == WHITE) {
-        genWhitePawnCaps(ply);
+        genPawnCapsT<WHITE>();
         genWhiteFileRankCaps(ply);
         genWhiteDiagonalCaps(ply);
         genWhiteKnightCaps(ply);
         genWhiteKingCaps(ply);
     } else {
-        genBlackPawnCaps(ply);
+        genPawnCapsT<BLACK>();
         genBlackFileRankCaps(ply);
         genBlackDiagonalCaps(ply);
         genBlackKnightCaps(ply);

@@ -46,6 +46,7 @@ inline int capturedCode(const Board& b, int sq) { return b.pieceOn[sq]; }
 // The four promotions of one pawn move: queen, rook, knight, bishop.
 inline void addPromotions(MoveSink& out, int from, int to, int cap, uint32_t flags) {
     flags |= Move::PROM;
+    out.s.mayPromote = true;
     out.add(Move::make(from, to, PAWN_P, cap, flags, QUEEN), QUEEN_PROMOTION_KEY);
     out.add(Move::make(from, to, PAWN_P, cap, flags, ROOK), 0);
     out.add(Move::make(from, to, PAWN_P, cap, flags, KNIGHT), 0);

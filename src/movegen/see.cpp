@@ -77,6 +77,7 @@ int seeFor(const Board& b, Move m) {
     x.uncover(f);
     while (x.template recapture<O>() && x.template recapture<C>()) {
     }
+    if (x.last == 1) return gain;  // no recapture
     int result = -50000;
     for (int i = x.last; i >= 1; --i) result = -std::max(result, x.balance[i]);
     return result;

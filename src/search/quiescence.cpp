@@ -44,7 +44,7 @@ int Search::quiescence(int ply, int alpha, int beta) {
         if (_piece_val[m.capPiece()] < t && !m.has(Move::PROM)) {
             // The captures after this one take no more (the order is by the
             // captured piece first), so only promotions can still pass.
-            if (!promotionFrom(st, i + 1)) break;
+            if (!st.mayPromote || !promotionFrom(st, i + 1)) break;
             continue;
         }
         // The exchange never loses more than the capturing piece: when that
