@@ -84,6 +84,7 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
     if (P == LATE_MID && Features::is(Features::PASSERS)) e += passer_eval(b, entry, P);
     int h = b->sideToMove == WHITE ? e : -e;
     const bool extra = Features::is(Features::EVAL_EXTRA);
+    const bool danger = Features::is(Features::KING_DANGER);
     const int margin = extra ? LAZY_MARGIN_EXTRA : LAZY_MARGIN;
     if (!(alpha < h + margin && h - margin < beta)) {
         ++lazyExits;
@@ -94,6 +95,8 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
          king_eval(b, pst[EvalWeights::PST_KING][P]) + king_safety_score(b, entry) +
          piece_terms::queenTerms(b);
     if (extra) e += activity_eval(b);
+    const bool threats = Features::is(Features::THREATS);
+    if (danger || threats) e += attack_eval(b, danger, threats);
     return b->sideToMove == WHITE ? e : -e;
 }
 
