@@ -52,6 +52,7 @@ inline PTTe* pawnEntryOf(const Board* b, int phase) {
     const EvalWeights* w = Eval::weights;
     const uint32_t key = b->zp2 ^ (w == &Eval::classicWeights ? 0u : Eval::OTHER_SET_PAWN_KEY);
     PTTe* e = b->pawnHashTable->lookup(key, phase, b->zp1);
+    if (!e) e = b->pawnHashTable->recall(key, phase, b->zp1);
     if (!e) Eval::pawn_eval(b, e, phase, w->pst[EvalWeights::PST_PAWN][phase]);
     return e;
 }
