@@ -135,8 +135,8 @@ constexpr int THREAT_BY_MINOR = 30;  // a rook or queen attacked by a knight or 
 constexpr int THREAT_BY_ROOK = 30;   // a queen attacked by a rook
 constexpr int HANGING_PIECE = 25;    // attacked and guarded by nothing
 constexpr int HANGING_PAWN = 8;
-constexpr int KNIGHT_OUTPOST =
-    20;  // on the 4th to 6th rank, guarded by a pawn, no pawn can chase it
+// On the 4th to 6th rank, guarded by a pawn, where no enemy pawn can chase it.
+constexpr int KNIGHT_OUTPOST = 20;
 constexpr int BISHOP_OUTPOST = 10;
 constexpr int ROOK_SEVENTH = 20;  // with the enemy king on the 8th or pawns on the 7th
 
