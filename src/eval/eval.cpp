@@ -52,6 +52,7 @@ inline PTTe* pawnEntryOf(const Board* b, int phase) {
     const EvalWeights* w = Eval::weights;
     const uint32_t key = b->zp2 ^ (w == &Eval::classicWeights ? 0u : Eval::OTHER_SET_PAWN_KEY);
     PTTe* e = b->pawnHashTable->lookup(key, phase, b->zp1);
+    if (!e) e = b->pawnHashTable->recall(key, phase, b->zp1);
     if (!e) Eval::pawn_eval(b, e, phase, w->pst[EvalWeights::PST_PAWN][phase]);
     return e;
 }
@@ -79,7 +80,7 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
     static_assert(P >= OPENING && P <= LATE_MID);
     const auto& pst = weights->pst;
     const PTTe* entry = pawnEntryOf(b, P);
-    int e = b->material + imbalance(b) +
+    int e = b->material + piece_terms::imbalanceTerm(b) +
             piece_terms::bishopTerms(b, pst[EvalWeights::PST_BISHOP][P]) + entry->pawnScore;
     if (P == LATE_MID && Features::is(Features::PASSERS)) e += passer_eval(b, entry, P);
     int h = b->sideToMove == WHITE ? e : -e;

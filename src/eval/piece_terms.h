@@ -1,7 +1,7 @@
 #pragma once
-// The piece terms of the evaluation, inline so that the evaluation adds them
-// without a call each; piece_eval.cpp gives them out of line under their Eval
-// names.
+// The piece and imbalance terms of the evaluation, inline so that the
+// middlegame evaluation adds them without a call each; piece_eval.cpp and
+// material.cpp give them out of line under their Eval names.
 #include "board/board.h"
 #include "eval/eval.h"
 #include "eval/side.h"
@@ -81,7 +81,7 @@ int rooks(const Board* b, const int* table, const PTTe* entry) {
 
 // Queens: tropism squared, and a queen with a rook on the seventh.
 template <int C>
-int queens(const Board* b) {
+[[gnu::always_inline]] inline int queens(const Board* b) {
     using S = Side<C>;
     const int enemyKing = Side<S::Them>::kingSq(b);
     const EvalWeights& w = *Eval::weights;
@@ -93,6 +93,25 @@ int queens(const Board* b) {
     const U64 seventh = BBTables::rankmask[S::rel(A7) >> 3];
     if ((S::queens(b) & seventh) && (S::rooks(b) & seventh)) v += w.queenRookSeventh;
     return v;
+}
+
+// Minor pieces against rooks: a minor up, the exchange, a rook for two minors.
+inline int imbalanceTerm(const Board* b) {
+    int wMinor = b->whiteCount[KNIGHT] + b->whiteCount[BISHOP];
+    int bMinor = b->blackCount[KNIGHT] + b->blackCount[BISHOP];
+    int rookDiff = b->whiteCount[ROOK] - b->blackCount[ROOK];
+    const int m = Eval::weights->minorImbalance;
+    if (rookDiff == 0) {
+        if (wMinor == bMinor + 1) return m;
+        if (bMinor == wMinor + 1) return -m;
+    } else if (rookDiff == 1) {
+        if (bMinor == wMinor + 1) return m;   // the exchange up
+        if (bMinor == wMinor + 2) return -m;  // rook for two minors
+    } else if (rookDiff == -1) {
+        if (wMinor == bMinor + 1) return -m;
+        if (wMinor == bMinor + 2) return m;
+    }
+    return 0;
 }
 
 // White's terms less Black's.

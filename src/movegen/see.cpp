@@ -25,7 +25,12 @@ struct Exchange {
     // A slider behind the piece that left s joins the attackers.
     void uncover(int s) {
         const int d = T::direction[t][s];
-        if (d) attackers |= b.lineAttacks(s, d) & candidates & (d <= 2 ? rookLike : bishopLike);
+        if (!d) return;
+        // Only a slider of the line's kind on the target's lines, not yet
+        // counted, can join: without one the look-up is skipped.
+        const U64 sliders = candidates & ~attackers & (d <= 2 ? rookLike : bishopLike);
+        if (!(sliders & (d <= 2 ? T::filerank_mask[t] : T::alldiag_mask[t]))) return;
+        attackers |= b.lineAttacks(s, d) & sliders;
     }
 
     // Colour C recaptures with its least valuable attacker (white the
