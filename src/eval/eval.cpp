@@ -95,9 +95,14 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
          piece_terms::rookTerms(b, pst[EvalWeights::PST_ROOK][P], entry) +
          king_eval(b, pst[EvalWeights::PST_KING][P]) + king_safety_score(b, entry) +
          piece_terms::queenTerms(b);
-    if (extra) e += activity_eval(b);
     const bool threats = Features::is(Features::THREATS);
-    if (danger || threats) e += attack_eval(b, danger, threats);
+    if (danger) {
+        // King danger replaces activity's king-zone term and takes its mobility along.
+        e += attack_eval(b, true, threats, extra);
+    } else {
+        if (extra) e += activity_eval(b);
+        if (threats) e += attack_eval(b, false, true, false);
+    }
     return b->sideToMove == WHITE ? e : -e;
 }
 

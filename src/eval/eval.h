@@ -65,8 +65,9 @@ class Eval {
     // Pieces attacked by pawns or lesser pieces, unguarded pieces, outposts and
     // rooks on the seventh (feature THREATS).
     static int threat_eval(const Board* b);
-    // Either or both of the two, from one set of attack maps.
-    static int attack_eval(const Board* b, bool kingDanger, bool threats);
+    // Either or both of the two, from one set of attack maps, and with mobility
+    // activity_eval's knight and queen mobility (what it adds beside king danger).
+    static int attack_eval(const Board* b, bool kingDanger, bool threats, bool mobility);
     // The lazy exit's margin with EVAL_EXTRA, whose terms swing further.
     static constexpr int LAZY_MARGIN_EXTRA = 200;
 

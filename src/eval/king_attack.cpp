@@ -33,6 +33,7 @@ struct AttackMap {
     U64 pawns = 0, knights = 0, bishops = 0, rooks = 0, queens = 0, king = 0;
     U64 all = 0, twice = 0;
     int attackers = 0, units = 0;  // pieces reaching the enemy king's zone, their units
+    int mobility = 0;              // knight and queen mobility as activity.cpp counts it
 
     void add(U64 a, U64& kind) {
         kind |= a;
@@ -48,14 +49,23 @@ U64 kingZone(int k) {
     return ring | (C == WHITE ? ring >> 8 : ring << 8);
 }
 
-// Colour C's attacks, and its pieces' reach into the zone of the enemy king.
+// Colour C's pawn attacks, towards the capture side and away from it.
 template <int C>
-void attacksOf(const Board* b, U64 enemyZone, AttackMap& m) {
+void pawnAttacksOf(const Board* b, AttackMap& m) {
+    const U64 p = Side<C>::pawns(b);
+    const U64 notA = ~BBTables::filemask[0], notH = ~BBTables::filemask[7];
+    m.add(C == WHITE ? (p & notA) >> 9 : (p & notA) << 7, m.pawns);
+    m.add(C == WHITE ? (p & notH) >> 7 : (p & notH) << 9, m.pawns);
+}
+
+// Colour C's piece attacks, their reach into the zone of the enemy king and
+// the knights' and queens' mobility (squares neither own nor attacked by the
+// enemy's pawns, whose map is complete).
+template <int C>
+void pieceAttacksOf(const Board* b, U64 enemyZone, U64 enemyPawnAttacks, AttackMap& m) {
     using S = Side<C>;
-    for (U64 set = S::pawns(b); set;) {
-        const int s = popLSB(set);
-        m.add(C == WHITE ? BBTables::whitePawnCaps[s] : BBTables::blackPawnCaps[s], m.pawns);
-    }
+    const U64 safe = ~(C == WHITE ? b->wPieces : b->bPieces) & ~enemyPawnAttacks;
+    const EvalWeights& w = *Eval::weights;
     auto piece = [&](U64 a, U64& kind, int units) {
         m.add(a, kind);
         if (const U64 z = a & enemyZone) {
@@ -63,8 +73,11 @@ void attacksOf(const Board* b, U64 enemyZone, AttackMap& m) {
             m.units += units + HIT_UNITS * popCount(z);
         }
     };
-    for (U64 set = S::knights(b); set;)
-        piece(BBTables::knight_attacks[popLSB(set)], m.knights, PIECE_UNITS[0]);
+    for (U64 set = S::knights(b); set;) {
+        const U64 a = BBTables::knight_attacks[popLSB(set)];
+        m.mobility += w.knightMobility * (popCount(a & safe) - 4);
+        piece(a, m.knights, PIECE_UNITS[0]);
+    }
     for (U64 set = S::bishops(b); set;) {
         const int s = popLSB(set);
         piece(b->diagH8A1Attacks(s) | b->diagH1A8Attacks(s), m.bishops, PIECE_UNITS[1]);
@@ -75,8 +88,10 @@ void attacksOf(const Board* b, U64 enemyZone, AttackMap& m) {
     }
     for (U64 set = S::queens(b); set;) {
         const int s = popLSB(set);
-        piece(b->rankAttacks(s) | b->fileAttacks(s) | b->diagH8A1Attacks(s) | b->diagH1A8Attacks(s),
-              m.queens, PIECE_UNITS[3]);
+        const U64 a =
+            b->rankAttacks(s) | b->fileAttacks(s) | b->diagH8A1Attacks(s) | b->diagH1A8Attacks(s);
+        m.mobility += w.queenMobility * (popCount(a & safe) - 12);
+        piece(a, m.queens, PIECE_UNITS[3]);
     }
     m.add(BBTables::king_attacks[S::kingSq(b)], m.king);
 }
@@ -120,8 +135,8 @@ constexpr int THREAT_BY_MINOR = 30;  // a rook or queen attacked by a knight or 
 constexpr int THREAT_BY_ROOK = 30;   // a queen attacked by a rook
 constexpr int HANGING_PIECE = 25;    // attacked and guarded by nothing
 constexpr int HANGING_PAWN = 8;
-constexpr int KNIGHT_OUTPOST =
-    20;  // on the 4th to 6th rank, guarded by a pawn, no pawn can chase it
+// On the 4th to 6th rank, guarded by a pawn, where no enemy pawn can chase it.
+constexpr int KNIGHT_OUTPOST = 20;
 constexpr int BISHOP_OUTPOST = 10;
 constexpr int ROOK_SEVENTH = 20;  // with the enemy king on the 8th or pawns on the 7th
 
@@ -160,8 +175,10 @@ struct Maps {
     AttackMap white, black;
     explicit Maps(const Board* b)
         : whiteZone(kingZone<WHITE>(b->whiteKingSq)), blackZone(kingZone<BLACK>(b->blackKingSq)) {
-        attacksOf<WHITE>(b, blackZone, white);
-        attacksOf<BLACK>(b, whiteZone, black);
+        pawnAttacksOf<WHITE>(b, white);
+        pawnAttacksOf<BLACK>(b, black);
+        pieceAttacksOf<WHITE>(b, blackZone, black.pawns, white);
+        pieceAttacksOf<BLACK>(b, whiteZone, white.pawns, black);
     }
     int danger(const Board* b) const {
         return ::danger<WHITE>(b, white, black, blackZone) -
@@ -178,8 +195,9 @@ int Eval::king_attack_eval(const Board* b) { return Maps(b).danger(b); }
 
 int Eval::threat_eval(const Board* b) { return Maps(b).threats(b); }
 
-int Eval::attack_eval(const Board* b, bool kingDanger, bool threats) {
-    if (!threats && !(b->wQueens | b->bQueens)) return 0;
+int Eval::attack_eval(const Board* b, bool kingDanger, bool threats, bool mobility) {
+    if (!threats && !mobility && !(b->wQueens | b->bQueens)) return 0;
     const Maps m(b);
-    return (kingDanger ? m.danger(b) : 0) + (threats ? m.threats(b) : 0);
+    return (kingDanger ? m.danger(b) : 0) + (threats ? m.threats(b) : 0) +
+           (mobility ? m.white.mobility - m.black.mobility : 0);
 }

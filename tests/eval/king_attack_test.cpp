@@ -93,3 +93,27 @@ TEST(ThreatTest, AttackedPiecesOutpostsAndTheSeventh) {
 }
 
 }  // namespace
+
+namespace {
+
+// With king danger on, the evaluation takes activity's mobility from the attack
+// maps: the sum must stay what activity_eval and the danger give apart.
+TEST(KingAttackTest, SharedMapsGiveActivitysMobility) {
+    const auto saved = Features::on;
+    Features::on[Features::KING_DANGER] = true;
+    for (const char* fen : {
+             "r5r1/pp1nqkpQ/2pb4/3p1B2/3P4/2P2N2/5PPP/R4RK1 w - - 0 1",
+             "r1b2rk1/pp3ppp/2n1p3/q5NQ/3P4/2PB4/P4PPP/R3K2R w KQ - 0 1",
+             "1rb2rk1/p4p2/2pbp1p1/7p/6nq/2QB3P/PPP2PP1/RNBR2K1 w - - 1 16",
+             "r1bqkb1r/pppp1ppp/2n5/3Pp3/4n3/5N2/PPP2PPP/RNBQKB1R w KQkq - 0 1",
+             "2q4k/1p2r2p/1Rn4r/p1PQ1pp1/P3p3/2P1P3/5PP1/1R3KN1 w - - 0 35",
+         }) {
+        Board* b = setUp(fen);
+        EXPECT_EQ(Eval::attack_eval(b, true, false, true),
+                  Eval::activity_eval(b) + Eval::king_attack_eval(b))
+            << fen;
+    }
+    Features::on = saved;
+}
+
+}  // namespace
