@@ -18,21 +18,6 @@ U64 Board::attackersOf(int sq) const {
 template U64 Board::attackersOf<WHITE>(int) const;
 template U64 Board::attackersOf<BLACK>(int) const;
 
-U64 Board::getFullAttackBoard(int sq) const {
-    // Both colours at once: each line is looked up a single time.
-    U64 a = (wPawns & T::blackPawnCaps[sq]) | (bPawns & T::whitePawnCaps[sq]);
-    a |= (wKnights | bKnights) & T::knight_attacks[sq];
-    a |= (wKing | bKing) & T::king_attacks[sq];
-    const U64 queens = wQueens | bQueens;
-    const U64 rq = wRooks | bRooks | queens;
-    if (rq & T::filerank_mask[sq])
-        a |= rq & (rankAttacksOcc(sq, occupied()) | fileAttacksOcc(sq, occ90()));
-    const U64 bq = wBishops | bBishops | queens;
-    if (bq & T::alldiag_mask[sq])
-        a |= bq & (diagH8A1AttacksOcc(sq, occ45C()) | diagH1A8AttacksOcc(sq, occ45AC()));
-    return a;
-}
-
 U64 Board::getAttackBoard(int sq, int c) const {
     return c == WHITE ? attackersOf<WHITE>(sq) : attackersOf<BLACK>(sq);
 }
@@ -206,7 +191,7 @@ bool Board::legalOutOfCheckT(Move m, U64 pinned) {
     return T::direction[k][to] == T::direction[k][from];
 }
 
-bool Board::legalOutOfCheck(Move m, U64 pinned) {
+bool Board::legalOutOfCheckTested(Move m, U64 pinned) {
     return sideToMove == WHITE ? legalOutOfCheckT<WHITE>(m, pinned)
                                : legalOutOfCheckT<BLACK>(m, pinned);
 }

@@ -23,7 +23,9 @@ enum RemisEnum : int { STALEMATE = 0, FIFTY_MOVES = 1, REPETITION = 2, MATERIAL 
 // One game-record entry: the move and the state before it.
 struct GameRecordEntry {
     Move move;
-    uint32_t savedState = 0;  // irreversible 0-7, halfmove 8-15, castling 16-19, ep 20-27
+    // Castling rights and en-passant square before the move, one byte each
+    // (stored and read as they are: no packing on the move's path).
+    unsigned char castleRights = 0, epSquare = 0;
     // The two counters in full: a set-up may start the clock above 255.
     int halfmoveClock = 0, irreversibleCount = 0;
     // The keys (z1 is in the key history) and the material before the move:
@@ -205,6 +207,8 @@ class Board {
     // pieces: king moves look at the target, pinned pieces must stay on
     // their line; en passant is made and tested.
     bool legalOutOfCheck(Move m, U64 pinned);
+    // The king moves, en passant and pinned pieces, which need a test.
+    bool legalOutOfCheckTested(Move m, U64 pinned);
     // Whether a legal move of the side to move checks the opponent's king,
     // decided before the move is made (en passant is made and tested).
     bool givesCheck(Move m);
@@ -215,6 +219,9 @@ class Board {
 
     // ---- move generation ----
     int gen(int ply, bool all);
+    // Captures, en passant and promotions, each with its capture-search key in
+    // scores: the captured piece first, then the cheaper taker; a queen
+    // promotion before all, the other promotions at 0.
     int genCaps(int ply);
     void genKingEvasions(int ply);
     int genWhitePawnCaps(int ply);
@@ -321,6 +328,29 @@ inline bool Board::attackedBy(int sq) const {
             return true;
     }
     return kingOf<By>() & T::king_attacks[sq];
+}
+
+// Inline: the exchange evaluation calls it once per capture it rates.
+inline U64 Board::getFullAttackBoard(int sq) const {
+    using T = BBTables;
+    // Both colours at once: each line is looked up a single time.
+    U64 a = (wPawns & T::blackPawnCaps[sq]) | (bPawns & T::whitePawnCaps[sq]);
+    a |= (wKnights | bKnights) & T::knight_attacks[sq];
+    a |= (wKing | bKing) & T::king_attacks[sq];
+    const U64 queens = wQueens | bQueens;
+    const U64 rq = wRooks | bRooks | queens;
+    if (rq & T::filerank_mask[sq])
+        a |= rq & (rankAttacksOcc(sq, occupied()) | fileAttacksOcc(sq, occ90()));
+    const U64 bq = wBishops | bBishops | queens;
+    if (bq & T::alldiag_mask[sq])
+        a |= bq & (diagH8A1AttacksOcc(sq, occ45C()) | diagH1A8AttacksOcc(sq, occ45AC()));
+    return a;
+}
+
+// Inline: most moves are none of the cases that need a test.
+inline bool Board::legalOutOfCheck(Move m, U64 pinned) {
+    if (m.piece() != KING && !m.has(Move::EP_CAP) && !(pinned & (U64(1) << m.from()))) return true;
+    return legalOutOfCheckTested(m, pinned);
 }
 
 inline bool Board::isAttacked(int sq, int by) const {

@@ -20,9 +20,9 @@ int Board::repititions() const {
         // The keys leave out castling and en passant. Rights only ever shrink,
         // so equal rights mean none was lost since; the en-passant chance can
         // only differ at the run's first position, whose pawns are today's.
-        const uint32_t st = gameRecord[i].savedState;
-        if (int((st >> 16) & 15) != castleRights) continue;
-        if (epCapturePossible(int((st >> 20) & 255)) != epCapturePossible(epSquare)) continue;
+        const GameRecordEntry& e = gameRecord[i];
+        if (e.castleRights != castleRights) continue;
+        if (epCapturePossible(e.epSquare) != epCapturePossible(epSquare)) continue;
         ++count;
     }
     return count;

@@ -198,8 +198,8 @@ void Board::makemove(Move m) {
     }
     GameRecordEntry& e = gameRecord[n];
     e.move = m;
-    e.savedState = uint32_t(irreversibleCount & 255) | uint32_t(halfmoveClock & 255) << 8 |
-                   uint32_t(castleRights & 15) << 16 | uint32_t(epSquare & 255) << 20;
+    e.castleRights = static_cast<unsigned char>(castleRights);
+    e.epSquare = static_cast<unsigned char>(epSquare);
     e.halfmoveClock = halfmoveClock;
     e.irreversibleCount = irreversibleCount;
     keyHistory[n] = z1;
@@ -254,8 +254,8 @@ void Board::takebackmove() {
     const GameRecordEntry& e = gameRecord[recordCount()];
     irreversibleCount = e.irreversibleCount;
     halfmoveClock = e.halfmoveClock;
-    castleRights = (e.savedState >> 16) & 15;
-    epSquare = (e.savedState >> 20) & 255;
+    castleRights = e.castleRights;
+    epSquare = e.epSquare;
     z1 = keyHistory[recordCount()];
     z2 = e.z2, zp1 = e.zp1, zp2 = e.zp2;
     material = e.material;

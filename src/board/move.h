@@ -64,6 +64,9 @@ class MoveStack {
     Move moves[MAX_MOVES];
     int scores[MAX_MOVES];
     Move killer1, killer2;
+    // Whether the list may hold a promotion: genCaps clears it, every
+    // promotion added sets it (other lists may keep it set without one).
+    bool mayPromote = true;
 
     // Appends a move; a full list drops further moves instead of overrunning.
     void add(Move mv) {

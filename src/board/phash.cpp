@@ -9,11 +9,15 @@
 PHash::PHash(long size) {
     maxEntries = ZelkMath::tableEntries(size, sizeof(PTTe), ZelkMath::tableMemoryLimit());
     // A size the machine cannot give is halved rather than ending the program.
-    while (!(memory = TableMemory(size_t(maxEntries) * sizeof(PTTe))).data() && maxEntries > 1024)
+    while (!(memory = TableMemory(size_t(maxEntries + maxEntries / KEPT_SHARE) * sizeof(PTTe)))
+                .data() &&
+           maxEntries > 1024)
         maxEntries /= 2;
     if (!memory.data()) throw std::bad_alloc();
     entries = static_cast<PTTe*>(memory.data());  // zero bytes: empty slots
     indexMask = static_cast<uint32_t>(maxEntries - 1);
+    kept = entries + maxEntries;  // behind the slots, in the same memory
+    keptMask = static_cast<uint32_t>(maxEntries / KEPT_SHARE - 1);
     dirty = false;
     std::cout << "Allocating  " << static_cast<uint64_t>(maxEntries) * sizeof(PTTe) / 1024
               << " kBytes for pawn hash ... ";
@@ -32,6 +36,16 @@ PTTe* PHash::insert(const PTTe& e, unsigned zp1) {
     dirty = true;
     PTTe* s = &entries[zp1 & indexMask];
     *s = e;
+    *keptSlot(zp1, int(e.fileFlags & 3)) = e;
+    return s;
+}
+
+PTTe* PHash::recall(unsigned zp2, int phase, unsigned zp1) {
+    const PTTe& k = *keptSlot(zp1, phase);
+    if (k.pawnKey != zp2 || int(k.fileFlags & 3) != phase) return nullptr;
+    if (k.pawnKey == 0 && k.fileFlags == 0) return nullptr;  // an empty slot
+    PTTe* s = &entries[zp1 & indexMask];
+    *s = k;
     return s;
 }
 

@@ -26,6 +26,13 @@ class PHash {
     PTTe* insert(const PTTe& e, unsigned zp1);
     // The slot of zp1 when it holds zp2 for `phase`, else null.
     PTTe* lookup(unsigned zp2, int phase, unsigned zp1);
+    // A slot keeps one phase of a configuration, the one last evaluated, and
+    // the search often moves a configuration between two phases. So every
+    // insert also keeps its entry in a second, smaller array, in a place of
+    // its phase; after a failed lookup, recall copies the kept entry of
+    // (zp2, phase) into the slot of zp1 (as the insert after a new
+    // evaluation would: the entry is the same) and returns the slot, or null.
+    PTTe* recall(unsigned zp2, int phase, unsigned zp1);
     // Empties every slot and zeroes the statistics.
     void clear();
 
@@ -52,6 +59,14 @@ class PHash {
 
   private:
     TableMemory memory;
+    // The kept array has maxEntries / KEPT_SHARE places; phases spread apart.
+    static constexpr int64_t KEPT_SHARE = 8;
+    static constexpr uint32_t PHASE_SPREAD[4] = {0u, 0x9E3779B1u, 0x3C6EF362u, 0xDAA66D13u};
+    PTTe* kept = nullptr;
+    uint32_t keptMask = 0;
+    PTTe* keptSlot(unsigned zp1, int phase) const {
+        return &kept[(zp1 ^ PHASE_SPREAD[phase & 3]) & keptMask];
+    }
     static uint32_t keyOf(const uint32_t (&white)[64], const uint32_t (&black)[64],
                           const unsigned char* pieces, const unsigned char* colors);
 };

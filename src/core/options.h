@@ -28,6 +28,8 @@ class Features {
         TUNED_EVAL,   // evaluation numbers fitted to self-play results (tools/tuner)
         PAWN_PUSH,    // passed-pawn pushes and pushes to the 6th/7th neither pruned nor reduced
         NULL_VERIFY,  // adaptive null move: reduction capped at half the depth, verified when deep
+        KING_DANGER,  // evaluation: attackers, safe checks and weak squares at the king, quadratic
+        THREATS,      // evaluation: attacked and unguarded pieces, outposts, rooks on the seventh
         KING_LMR,     // late-move reductions two plies smaller for moves next to the enemy king
         NULL_FEW,     // adaptive null move: three plies' reduction at most with two pieces or fewer
         COUNT
@@ -46,6 +48,7 @@ class Features {
         {'v', "King attack+mobil.", true}, {'t', "Time management", true},
         {'x', "Passed pawns+kings", true}, {'w', "Tuned weights", false},
         {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
+        {'g', "King danger", false},       {'o', "Threats+outposts", false},
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
     };
     static constexpr std::array<bool, COUNT> defaults() {

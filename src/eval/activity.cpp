@@ -57,8 +57,10 @@ int activity(const Board* b) {
         v += w.queenMobility * (popCount(a & safe) - 12);
         attack(a, w.queenUnits);
     }
-    // One piece near the king is no attack; a queen with help is.
-    if (attackers >= 2 && S::queens(b)) v += std::min(units * units / 4, w.maxDanger);
+    // One piece near the king is no attack; a queen with help is. The king
+    // danger term, when on, takes this one's place.
+    if (attackers >= 2 && S::queens(b) && !Features::is(Features::KING_DANGER))
+        v += std::min(units * units / 4, w.maxDanger);
     return v;
 }
 

@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "core/options.h"
+#include "eval/piece_terms.h"
 #include "eval/recog.h"
 
 Eval::Eval() {
@@ -51,6 +52,7 @@ inline PTTe* pawnEntryOf(const Board* b, int phase) {
     const EvalWeights* w = Eval::weights;
     const uint32_t key = b->zp2 ^ (w == &Eval::classicWeights ? 0u : Eval::OTHER_SET_PAWN_KEY);
     PTTe* e = b->pawnHashTable->lookup(key, phase, b->zp1);
+    if (!e) e = b->pawnHashTable->recall(key, phase, b->zp1);
     if (!e) Eval::pawn_eval(b, e, phase, w->pst[EvalWeights::PST_PAWN][phase]);
     return e;
 }
@@ -78,20 +80,29 @@ int Eval::evalMiddle(const Board* b, int alpha, int beta) {
     static_assert(P >= OPENING && P <= LATE_MID);
     const auto& pst = weights->pst;
     const PTTe* entry = pawnEntryOf(b, P);
-    int e = b->material + imbalance(b) + bishop_eval(b, pst[EvalWeights::PST_BISHOP][P]) +
-            entry->pawnScore;
+    int e = b->material + piece_terms::imbalanceTerm(b) +
+            piece_terms::bishopTerms(b, pst[EvalWeights::PST_BISHOP][P]) + entry->pawnScore;
     if (P == LATE_MID && Features::is(Features::PASSERS)) e += passer_eval(b, entry, P);
     int h = b->sideToMove == WHITE ? e : -e;
     const bool extra = Features::is(Features::EVAL_EXTRA);
+    const bool danger = Features::is(Features::KING_DANGER);
     const int margin = extra ? LAZY_MARGIN_EXTRA : LAZY_MARGIN;
     if (!(alpha < h + margin && h - margin < beta)) {
         ++lazyExits;
         return h;
     }
-    e += knight_eval(b, pst[EvalWeights::PST_KNIGHT][P], entry, P) +
-         rook_eval(b, pst[EvalWeights::PST_ROOK][P], entry) +
-         king_eval(b, pst[EvalWeights::PST_KING][P]) + king_safety_score(b, entry) + queen_eval(b);
-    if (extra) e += activity_eval(b);
+    e += piece_terms::knightTerms(b, pst[EvalWeights::PST_KNIGHT][P], entry, P) +
+         piece_terms::rookTerms(b, pst[EvalWeights::PST_ROOK][P], entry) +
+         king_eval(b, pst[EvalWeights::PST_KING][P]) + king_safety_score(b, entry) +
+         piece_terms::queenTerms(b);
+    const bool threats = Features::is(Features::THREATS);
+    if (danger) {
+        // King danger replaces activity's king-zone term and takes its mobility along.
+        e += attack_eval(b, true, threats, extra);
+    } else {
+        if (extra) e += activity_eval(b);
+        if (threats) e += attack_eval(b, false, true, false);
+    }
     return b->sideToMove == WHITE ? e : -e;
 }
 

@@ -60,6 +60,14 @@ class Eval {
     static int activity_eval(const Board* b);
     // Passed pawns with the kings and the squares ahead (feature PASSERS), late phases.
     static int passer_eval(const Board* b, const PTTe* entry, int phase);
+    // Attackers, safe checks and unguarded squares at each king (feature KING_DANGER).
+    static int king_attack_eval(const Board* b);
+    // Pieces attacked by pawns or lesser pieces, unguarded pieces, outposts and
+    // rooks on the seventh (feature THREATS).
+    static int threat_eval(const Board* b);
+    // Either or both of the two, from one set of attack maps, and with mobility
+    // activity_eval's knight and queen mobility (what it adds beside king danger).
+    static int attack_eval(const Board* b, bool kingDanger, bool threats, bool mobility);
     // The lazy exit's margin with EVAL_EXTRA, whose terms swing further.
     static constexpr int LAZY_MARGIN_EXTRA = 200;
 

@@ -1,24 +1,9 @@
 #include "board/board.h"
 #include "eval/eval.h"
+#include "eval/piece_terms.h"
 #include "eval/side.h"
 
-int Eval::imbalance(const Board* b) {
-    int wMinor = b->whiteCount[KNIGHT] + b->whiteCount[BISHOP];
-    int bMinor = b->blackCount[KNIGHT] + b->blackCount[BISHOP];
-    int rookDiff = b->whiteCount[ROOK] - b->blackCount[ROOK];
-    const int m = weights->minorImbalance;
-    if (rookDiff == 0) {
-        if (wMinor == bMinor + 1) return m;
-        if (bMinor == wMinor + 1) return -m;
-    } else if (rookDiff == 1) {
-        if (bMinor == wMinor + 1) return m;   // the exchange up
-        if (bMinor == wMinor + 2) return -m;  // rook for two minors
-    } else if (rookDiff == -1) {
-        if (wMinor == bMinor + 1) return -m;
-        if (wMinor == bMinor + 2) return m;
-    }
-    return 0;
-}
+int Eval::imbalance(const Board* b) { return piece_terms::imbalanceTerm(b); }
 
 namespace {
 constexpr int PAWN_BIT = 1, KNIGHT_BIT = 2, BISHOP_BIT = 4, ROOK_BIT = 8, QUEEN_BIT = 16;

@@ -9,8 +9,9 @@ namespace {
 enum Family { FILE_RANK = 0, DIAGONAL = 1, KNIGHTS = 2, KINGS = 3 };
 }
 
+// Inline into the capture generator, which runs at every quiescence node.
 template <int C>
-int Board::genPawnCapsT() {
+[[gnu::always_inline]] inline int Board::genPawnCapsT() {
     constexpr int O = C ^ 3;
     constexpr bool HIGH = C == WHITE;  // white scans from h1, black from a8
     MoveSink out(*genStack);
@@ -37,7 +38,7 @@ int Board::genPawnCapsT() {
             if (T::bbmask[to] & lastRank)
                 addPromotions(out, to + back, to, cap, flags);
             else
-                out.add(Move::make(to + back, to, PAWN_P, cap, flags));
+                out.add(Move::make(to + back, to, PAWN_P, cap, flags), captureKey(cap, PAWN_P));
         }
     }
 
@@ -48,7 +49,8 @@ int Board::genPawnCapsT() {
         U64 takers = pawns & (C == WHITE ? T::blackPawnCaps[epSquare] : T::whitePawnCaps[epSquare]);
         while (takers) {
             const int from = popNext<HIGH>(takers);
-            out.add(Move::make(from, epSquare, PAWN_P, PAWN_P, Move::PAWN | Move::EP_CAP));
+            out.add(Move::make(from, epSquare, PAWN_P, PAWN_P, Move::PAWN | Move::EP_CAP),
+                    captureKey(PAWN_P, PAWN_P));
         }
     }
 
@@ -128,7 +130,7 @@ int Board::genPieceT() {
                 const int to = popNext<TARGET_HIGH>(caps);
                 const int cap = capturedCode(*this, to);
                 if (cap == KING) return 0;
-                out.add(Move::make(from, to, piece, cap, Move::CAP));
+                out.add(Move::make(from, to, piece, cap, Move::CAP), captureKey(cap, piece));
             }
         }
     }
@@ -228,16 +230,19 @@ int Board::gen(int ply, bool all) {
 int Board::genCaps(int ply) {
     MoveStack& s = stacks[ply];
     s.moveCount = 0;
+    s.mayPromote = false;
     emptySquares = ~occupied();
     genStack = &s;
+    // The pawns straight from their template: the capture generator runs at
+    // every quiescence node, a call more there counts.
     if (sideToMove == WHITE) {
-        genWhitePawnCaps(ply);
+        genPawnCapsT<WHITE>();
         genWhiteFileRankCaps(ply);
         genWhiteDiagonalCaps(ply);
         genWhiteKnightCaps(ply);
         genWhiteKingCaps(ply);
     } else {
-        genBlackPawnCaps(ply);
+        genPawnCapsT<BLACK>();
         genBlackFileRankCaps(ply);
         genBlackDiagonalCaps(ply);
         genBlackKnightCaps(ply);

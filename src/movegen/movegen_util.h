@@ -16,7 +16,20 @@ struct MoveSink {
     void add(Move m) {
         if (n < MAX_MOVES) s.moves[n++] = m;
     }
+    // A capture or promotion with its ordering key (see captureKey).
+    void add(Move m, int key) {
+        if (n < MAX_MOVES) {
+            s.moves[n] = m;
+            s.scores[n++] = key;
+        }
+    }
 };
+
+// The order of the capture search, written beside each generated capture:
+// the captured piece first, then the cheaper capturing piece; a queen
+// promotion before all, the other promotions last.
+constexpr int captureKey(int captured, int piece) { return (captured * 8 + 7 - piece) * 65536; }
+constexpr int QUEEN_PROMOTION_KEY = 16777216;
 
 // Takes the highest or the lowest square out of a non-empty set.
 template <bool High>
@@ -33,10 +46,11 @@ inline int capturedCode(const Board& b, int sq) { return b.pieceOn[sq]; }
 // The four promotions of one pawn move: queen, rook, knight, bishop.
 inline void addPromotions(MoveSink& out, int from, int to, int cap, uint32_t flags) {
     flags |= Move::PROM;
-    out.add(Move::make(from, to, PAWN_P, cap, flags, QUEEN));
-    out.add(Move::make(from, to, PAWN_P, cap, flags, ROOK));
-    out.add(Move::make(from, to, PAWN_P, cap, flags, KNIGHT));
-    out.add(Move::make(from, to, PAWN_P, cap, flags, BISHOP));
+    out.s.mayPromote = true;
+    out.add(Move::make(from, to, PAWN_P, cap, flags, QUEEN), QUEEN_PROMOTION_KEY);
+    out.add(Move::make(from, to, PAWN_P, cap, flags, ROOK), 0);
+    out.add(Move::make(from, to, PAWN_P, cap, flags, KNIGHT), 0);
+    out.add(Move::make(from, to, PAWN_P, cap, flags, BISHOP), 0);
 }
 
 }  // namespace movegen

@@ -25,7 +25,12 @@ struct Exchange {
     // A slider behind the piece that left s joins the attackers.
     void uncover(int s) {
         const int d = T::direction[t][s];
-        if (d) attackers |= b.lineAttacks(s, d) & candidates & (d <= 2 ? rookLike : bishopLike);
+        if (!d) return;
+        // Only a slider of the line's kind on the target's lines, not yet
+        // counted, can join: without one the look-up is skipped.
+        const U64 sliders = candidates & ~attackers & (d <= 2 ? rookLike : bishopLike);
+        if (!(sliders & (d <= 2 ? T::filerank_mask[t] : T::alldiag_mask[t]))) return;
+        attackers |= b.lineAttacks(s, d) & sliders;
     }
 
     // Colour C recaptures with its least valuable attacker (white the
@@ -33,13 +38,15 @@ struct Exchange {
     // exchange ends here.
     template <int C>
     bool recapture() {
-        if (!attackers || k >= STACK) return false;
+        // Most exchanges end here: the side has no attacker left.
+        const U64 mine = attackers & b.piecesOf<C>();
+        if (!mine || k >= STACK) return false;
         const U64 sets[6] = {b.pawnsOf<C>(), b.knightsOf<C>(), b.bishopsOf<C>(),
                              b.rooksOf<C>(), b.queensOf<C>(),  b.kingOf<C>()};
         int kind = 0;
         U64 own = 0;
         for (; kind < 6; ++kind)
-            if ((own = sets[kind] & attackers)) break;
+            if ((own = sets[kind] & mine)) break;
         if (kind == 6) return false;
         const int s = C == WHITE ? msb(own) : lsb(own);
         attackers &= ~T::bbmask[s];
@@ -75,6 +82,7 @@ int seeFor(const Board& b, Move m) {
     x.uncover(f);
     while (x.template recapture<O>() && x.template recapture<C>()) {
     }
+    if (x.last == 1) return gain;  // no recapture
     int result = -50000;
     for (int i = x.last; i >= 1; --i) result = -std::max(result, x.balance[i]);
     return result;

@@ -18,17 +18,6 @@ bool promotionFrom(const MoveStack& s, int from) {
 }
 }  // namespace
 
-void Search::calc_move_score_caps(int ply) {
-    MoveStack& s = board->stacks[ply];
-    for (int i = 0; i < s.moveCount; ++i) {
-        const Move m = s.moves[i];
-        if (m.has(Move::PROM))
-            s.scores[i] = m.promPiece() == QUEEN ? 16777216 : 0;
-        else
-            s.scores[i] = (m.capPiece() * 8 + 7 - m.piece()) * 65536;
-    }
-}
-
 int Search::quiescence(int ply, int alpha, int beta) {
     Board& b = *board;
     ++qnodes;
@@ -46,9 +35,8 @@ int Search::quiescence(int ply, int alpha, int beta) {
     if (stand > alpha) alpha = stand;
 
     const int mat = moverMaterial(b);
-    b.genCaps(ply);
+    b.genCaps(ply);  // each capture with its key: the captured piece, then the cheaper taker
     const int t = alpha - 125 - mat;
-    calc_move_score_caps(ply);
     MoveStack& st = b.stacks[ply];
     for (int i = 0; i < st.moveCount; ++i) {
         swapWithBestScoringMove(ply, i);
@@ -56,7 +44,7 @@ int Search::quiescence(int ply, int alpha, int beta) {
         if (_piece_val[m.capPiece()] < t && !m.has(Move::PROM)) {
             // The captures after this one take no more (the order is by the
             // captured piece first), so only promotions can still pass.
-            if (!promotionFrom(st, i + 1)) break;
+            if (!st.mayPromote || !promotionFrom(st, i + 1)) break;
             continue;
         }
         // The exchange never loses more than the capturing piece: when that

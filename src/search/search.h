@@ -75,7 +75,6 @@ class Search {
     // Below the killer moves' ordering score (99,999,998) and far from overflow.
     static constexpr int HISTORY_LIMIT = 1 << 24;
     static constexpr int GRAVITY_MAX = 16384;
-    void calc_move_score_caps(int ply);
     void swapWithBestScoringMove(int ply, int i);
 
     // ---- iterative deepening and root ----

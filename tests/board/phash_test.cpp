@@ -99,4 +99,31 @@ TEST(PHashTest, ClearLeavesNothingForAPawnlessPosition) {
     delete fresh;
 }
 
+TEST(PHashTest, AnotherPhaseOfAConfigurationIsRecalledIntoItsSlot) {
+    PHash* p = quietTable();
+    const uint32_t zp1 = 0x00ABC123, zp2 = 0x5555AAAA;
+    PTTe* slot = p->insert(pawnEntry(zp2, 2, 31), zp1);
+    p->insert(pawnEntry(zp2, 3, -7), zp1);  // the slot now holds the endgame
+    EXPECT_EQ(p->lookup(zp2, 2, zp1), nullptr);
+    EXPECT_EQ(p->recall(zp2, 1, zp1), nullptr);      // never stored for this phase
+    EXPECT_EQ(p->recall(zp2 ^ 1, 2, zp1), nullptr);  // another configuration
+    // The late middlegame comes back into the slot, as a new evaluation would put it.
+    ASSERT_EQ(p->recall(zp2, 2, zp1), slot);
+    EXPECT_EQ(slot->pawnScore, 31);
+    EXPECT_EQ(slot->fileFlags, 2u | 1u << 16);
+    EXPECT_EQ(p->lookup(zp2, 2, zp1), slot);
+    EXPECT_EQ(p->lookup(zp2, 3, zp1), nullptr);
+    ASSERT_EQ(p->recall(zp2, 3, zp1), slot);
+    EXPECT_EQ(slot->pawnScore, -7);
+
+    // A clear forgets the kept entries too; an empty place recalls nothing,
+    // not even for the pawnless key 0.
+    testing::internal::CaptureStdout();
+    p->clear();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(p->recall(zp2, 2, zp1), nullptr);
+    for (int phase = 0; phase < 4; ++phase) EXPECT_EQ(p->recall(0, phase, 0), nullptr) << phase;
+    delete p;
+}
+
 }  // namespace

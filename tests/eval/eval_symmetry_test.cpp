@@ -70,17 +70,24 @@ TEST(EvalSymmetryTest, MirrorHelperSwapsEverything) {
 TEST(EvalSymmetryTest, MirroredPositionsScoreTheSame) {
     const std::vector<std::string> fens = referencePositions();
     ASSERT_GT(fens.size(), 200u);
-    // Both weight sets: the built-in one and the tuned one (feature w).
-    for (bool tuned : {false, true}) {
+    // Both weight sets: the built-in one and the tuned one (feature w); and
+    // the king danger (g) and threat (o) terms, whose zones, checks and
+    // outposts face each side's way.
+    const auto saved = Features::on;
+    for (int set = 0; set < 4; ++set) {
+        const bool tuned = set == 1;
         Features::on[Features::TUNED_EVAL] = tuned;
+        Features::on[Features::KING_DANGER] = set >= 2;
+        Features::on[Features::THREATS] = set == 3;
         for (const std::string& fen : fens) {
             const int original = Eval::evalObject.eval(setUp(fen), -100000, 100000);
             const std::string mirrored = mirrorFen(fen);
             EXPECT_EQ(Eval::evalObject.eval(setUp(mirrored), -100000, 100000), original)
-                << fen << "  /  " << mirrored << (tuned ? " (tuned)" : "");
+                << fen << "  /  " << mirrored << (tuned ? " (tuned)" : "")
+                << (set >= 2 ? " (king danger)" : "") << (set == 3 ? " (threats)" : "");
         }
     }
-    Features::on[Features::TUNED_EVAL] = Features::table[Features::TUNED_EVAL].byDefault;
+    Features::on = saved;
 }
 
 }  // namespace
