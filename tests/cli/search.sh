@@ -5,11 +5,11 @@
 count() { grep -cxF -- "$1" norm; }
 
 # Search switches: the listing, turning off, a bad letter, a missing sign.
-run sset "sset n-e-" "sset z+" "sset n" "sset f" "sset e+ n+f-" quit
+run sset "sset n-e-" "sset j+" "sset n" "sset f" "sset e+ n+f-" quit
 [ "$(count '- Extensions         : on')" -eq 2 ] || fail "sset listing"
 expect_line "- Nullmoves          : off"
 expect_line "- Ext.Futil.Pruning  : off"
-expect_line "Error - Illegal parameter z"
+expect_line "Error - Illegal parameter j"
 expect_line "Error - Illegal syntax for setting nullmove option."
 expect_line "Error - Illegal syntax for setting razoring option."
 
