@@ -191,7 +191,7 @@ bool Board::legalOutOfCheckT(Move m, U64 pinned) {
     return T::direction[k][to] == T::direction[k][from];
 }
 
-bool Board::legalOutOfCheck(Move m, U64 pinned) {
+bool Board::legalOutOfCheckTested(Move m, U64 pinned) {
     return sideToMove == WHITE ? legalOutOfCheckT<WHITE>(m, pinned)
                                : legalOutOfCheckT<BLACK>(m, pinned);
 }

@@ -207,6 +207,8 @@ class Board {
     // pieces: king moves look at the target, pinned pieces must stay on
     // their line; en passant is made and tested.
     bool legalOutOfCheck(Move m, U64 pinned);
+    // The king moves, en passant and pinned pieces, which need a test.
+    bool legalOutOfCheckTested(Move m, U64 pinned);
     // Whether a legal move of the side to move checks the opponent's king,
     // decided before the move is made (en passant is made and tested).
     bool givesCheck(Move m);
@@ -343,6 +345,12 @@ inline U64 Board::getFullAttackBoard(int sq) const {
     if (bq & T::alldiag_mask[sq])
         a |= bq & (diagH8A1AttacksOcc(sq, occ45C()) | diagH1A8AttacksOcc(sq, occ45AC()));
     return a;
+}
+
+// Inline: most moves are none of the cases that need a test.
+inline bool Board::legalOutOfCheck(Move m, U64 pinned) {
+    if (m.piece() != KING && !m.has(Move::EP_CAP) && !(pinned & (U64(1) << m.from()))) return true;
+    return legalOutOfCheckTested(m, pinned);
 }
 
 inline bool Board::isAttacked(int sq, int by) const {
