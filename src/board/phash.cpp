@@ -7,7 +7,12 @@
 #include "board/zelkmath.h"
 
 PHash::PHash(long size) {
-    maxEntries = ZelkMath::tableEntries(size, sizeof(PTTe), ZelkMath::tableMemoryLimit());
+    const int64_t limit = ZelkMath::tableMemoryLimit();
+    maxEntries = ZelkMath::tableEntries(size, sizeof(PTTe), limit);
+    // The kept array comes on top of the slots: the whole must stay under the cap.
+    while ((maxEntries + maxEntries / KEPT_SHARE) * int64_t(sizeof(PTTe)) > limit &&
+           maxEntries > 1024)
+        maxEntries /= 2;
     // A size the machine cannot give is halved rather than ending the program.
     while (!(memory = TableMemory(size_t(maxEntries + maxEntries / KEPT_SHARE) * sizeof(PTTe)))
                 .data() &&
