@@ -10,23 +10,13 @@
 
 namespace {
 
-template <int C>
-U64 pawnAttacks(const Board* b) {
-    U64 a = 0;
-    for (U64 set = Side<C>::pawns(b); set;) {
-        const int s = popLSB(set);
-        a |= C == WHITE ? BBTables::whitePawnCaps[s] : BBTables::blackPawnCaps[s];
-    }
-    return a;
-}
-
 // Colour C's activity and its attack on the enemy king, from C's view.
 template <int C>
 int activity(const Board* b) {
     using S = Side<C>;
     using T = Side<S::Them>;
     const U64 own = C == WHITE ? b->wPieces : b->bPieces;
-    const U64 safe = ~own & ~pawnAttacks<S::Them>(b);
+    const U64 safe = ~own & ~T::pawnAttacks(b);
     const int king = T::kingSq(b);
     const EvalWeights& w = *Eval::weights;
     const U64 zone = BBTables::king_attacks[king] | BBTables::bbmask[king];

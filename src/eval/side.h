@@ -34,6 +34,12 @@ struct Side {
     static U64 passMask(int s) {
         return C == WHITE ? BBTables::w_ppawn_mask[s] : BBTables::b_ppawn_mask[s];
     }
+    // Every square this colour's pawns attack, by two shifts.
+    static U64 pawnAttacks(const Board* b) {
+        const U64 p = pawns(b), notA = ~BBTables::filemask[0], notH = ~BBTables::filemask[7];
+        return C == WHITE ? ((p & notA) >> 9) | ((p & notH) >> 7)
+                          : ((p & notA) << 7) | ((p & notH) << 9);
+    }
     // Most advanced square of a non-empty set of this colour's pawns.
     static int front(U64 set) { return C == WHITE ? lsb(set) : msb(set); }
     // Pieces are visited White from the highest square, Black from the lowest.
