@@ -261,6 +261,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     const bool lowPrune = !pvNode && !inCheck && evalPrunes;
     const MoveStack& node = b.stacks[ply];
     const bool pushes = Features::is(Features::PAWN_PUSH);
+    const bool pvFull = pvNode && Features::is(Features::PV_FULL);
     // Pinned pieces once per node: the legality of most moves is known
     // before they are made (in check, the evasions are legal as generated).
     const U64 pinned = inCheck ? 0 : b.pinnedPieces();
@@ -346,6 +347,9 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 ext <= 0 && depth >= 48 && legal > 1) {
                 r = lmrTable[std::min(plies, 63)][std::min(legal, 63)];
                 if (pvNode) r -= 16;
+                // The first alternatives of a PV node are where a tactic
+                // overturns the line: they keep their depth.
+                if (pvFull && legal <= 3) r = 0;
                 if (killer) r -= 16;
                 if (b.historyTable[m.to()][m.from()] > GRAVITY_MAX / 4) r -= 16;
                 // Quiet moves next to the enemy king build the attacks that

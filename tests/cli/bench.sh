@@ -32,6 +32,13 @@ run "sset c+" "bench 3" "bench 4" "sset c-" "bench 3" quit
 grep '^Nodes searched' norm | tr -s ' ' | cut -d' ' -f4 | tr '\n' ' ' >got
 [ "$(cat got)" = "$CLASSIC_3 $CLASSIC_4 $SIGNATURE_3 " ] || fail "classic signatures: $(cat got)"
 
+# One feature letter off and on again: its own tree, then exactly the one before
+# (b, the unreduced first PV moves, acts from depth 5 on).
+run "bench 5" "sset b-" "bench 5" "sset b+" "bench 5" quit
+grep '^Nodes searched' norm | tr -s ' ' | cut -d' ' -f4 >got
+[ "$(sed -n 1p got)" = "$(sed -n 3p got)" ] || fail "sset b+: not the tree before: $(tr '\n' ' ' <got)"
+[ "$(sed -n 1p got)" != "$(sed -n 2p got)" ] || fail "sset b-: the same tree"
+
 # zelk bench [depth]: the same lines, then the program ends (no prompt).
 timeout 60 "$ZELK" bench 4 </dev/null >out 2>err
 status=$?
