@@ -51,7 +51,7 @@ class Features {
         {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
         {'g', "King danger", false},       {'o', "Threats+outposts", false},
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
-        {'n', "Cont. history", false},
+        {'n', "Cont. history", true},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};
