@@ -32,6 +32,7 @@ class Features {
         THREATS,      // evaluation: attacked and unguarded pieces, outposts, rooks on the seventh
         KING_LMR,     // late-move reductions two plies smaller for moves next to the enemy king
         NULL_FEW,     // adaptive null move: three plies' reduction at most with two pieces or fewer
+        CONT_HIST,    // continuation history in the ordering, reductions scaled by the history
         COUNT
     };
     struct Info {
@@ -50,6 +51,7 @@ class Features {
         {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
         {'g', "King danger", false},       {'o', "Threats+outposts", false},
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
+        {'n', "Cont. history", true},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};
