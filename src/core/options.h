@@ -32,6 +32,7 @@ class Features {
         THREATS,      // evaluation: attacked and unguarded pieces, outposts, rooks on the seventh
         KING_LMR,     // late-move reductions two plies smaller for moves next to the enemy king
         NULL_FEW,     // adaptive null move: three plies' reduction at most with two pieces or fewer
+        CONT_HIST,    // continuation history in the ordering, reductions scaled by the history
         PV_FULL,      // late-move reductions: none for the second and third moves of a PV node
         COUNT
     };
@@ -42,7 +43,7 @@ class Features {
     };
     static constexpr Info table[COUNT] = {
         {'l', "Late-move reduct.", true},  {'u', "Adaptive nullmove", true},
-        {'r', "Reverse futility", false},  {'a', "Eval futility", false},
+        {'r', "Reverse futility", true},   {'a', "Eval futility", false},
         {'p', "Late-move pruning", true},  {'s', "SEE pruning", false},
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
         {'q', "QS check evasions", false}, {'i', "Internal iter.red.", false},
@@ -51,7 +52,7 @@ class Features {
         {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
         {'g', "King danger", false},       {'o', "Threats+outposts", false},
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
-        {'b', "PV top-3 no LMR", true},
+        {'n', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};

@@ -23,7 +23,7 @@ void IncMoveGen::score_noncaps() {
         else if (m == counterMove)
             s.scores[i] = COUNTER_SCORE;
         else if (!m.has(Move::CAP))
-            s.scores[i] = board->historyTable[m.to()][m.from()];
+            s.scores[i] = historyScore(m);
         // a losing capture keeps its exchange value
     }
 }
@@ -43,7 +43,7 @@ void IncMoveGen::score_evasions() {
             const int x = board->see(m);
             v = x < 0 ? x + 1500 : x + 150000000;
         } else {
-            v = board->historyTable[m.to()][m.from()];
+            v = historyScore(m);
         }
         s.scores[i] = v;
     }

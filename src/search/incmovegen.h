@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "board/board.h"
 
 // Hands the moves of one search node out stage by stage: hash move, good
@@ -41,6 +43,13 @@ class IncMoveGen {
     // The reply that refuted the previous move last time: first of the quiet moves.
     Move counterMove;
     static constexpr int COUNTER_SCORE = 50000000;
+    // The continuation history's row of the previous move (null: not used),
+    // added to the history of each quiet move, by its piece and target square.
+    const int16_t* contRow = nullptr;
+    int historyScore(Move m) const {
+        const int h = board->historyTable[m.to()][m.from()];
+        return contRow ? h + contRow[m.piece() * 64 + m.to()] : h;
+    }
 
   private:
     // Which stored moves were handed out already, so no move comes twice.

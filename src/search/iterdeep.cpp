@@ -35,6 +35,7 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     // A short budget is checked often enough to end within a fraction of it.
     if (timeMs < 1000) nodeMask = 1023;
     std::memset(b.historyTable, 0, sizeof b.historyTable);
+    std::fill_n(contHistory.get(), CONT_SIZE, int16_t(0));
     for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
     for (MoveStack& s : b.stacks) s.killer1 = s.killer2 = Move();

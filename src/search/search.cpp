@@ -16,6 +16,7 @@
 Search::Search(Board* b)
     : board(b),
       pv(std::make_unique<PVEntry[][MAX_PLY]>(MAX_PLY)),
+      contHistory(std::make_unique<int16_t[]>(CONT_SIZE)),
       lines(std::make_unique<StoredLine[]>(MAX_MULTIPV)) {
     for (int d = 1; d < 64; ++d)
         for (int n = 1; n < 64; ++n)
@@ -33,6 +34,11 @@ void Search::rewardHistory(Move m, int depth) {
 void Search::gravityHistory(Move m, int bonus) {
     int& h = board->historyTable[m.to()][m.from()];
     h += bonus - h * std::abs(bonus) / GRAVITY_MAX;
+}
+
+void Search::gravityContinuation(int16_t* row, Move m, int bonus) {
+    int16_t& c = row[contIndex(m)];
+    c = int16_t(c + bonus - c * std::abs(bonus) / GRAVITY_MAX);
 }
 
 int Search::adaptiveNull(int beta, int depth, int staticEval) const {
@@ -216,10 +222,18 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     // 6. moves
     IncMoveGen gen(board, ply, hashMove, inCheck);
     const bool history = Features::is(Features::HISTORY);
+    const bool cont = history && Features::is(Features::CONT_HIST);
     Move prevMove;
+    int16_t* contPrev = nullptr;  // the continuation row of the previous move
     if (history && b.recordCount() > 0) {
         prevMove = b.gameRecord[b.recordCount() - 1].move;
-        if (!prevMove.isNull()) gen.counterMove = counterMoves[prevMove.from()][prevMove.to()];
+        if (!prevMove.isNull()) {
+            gen.counterMove = counterMoves[prevMove.from()][prevMove.to()];
+            if (cont) {
+                contPrev = contRow(prevMove);
+                gen.contRow = contPrev;
+            }
+        }
     }
     if (inCheck) {
         gen.next();
@@ -347,16 +361,23 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 ext <= 0 && depth >= 48 && legal > 1) {
                 r = lmrTable[std::min(plies, 63)][std::min(legal, 63)];
                 if (pvNode) r -= 16;
-                // The first alternatives of a PV node are where a tactic
-                // overturns the line: they keep their depth.
-                if (pvFull && legal <= 3) r = 0;
                 if (killer) r -= 16;
-                if (b.historyTable[m.to()][m.from()] > GRAVITY_MAX / 4) r -= 16;
+                if (cont) {
+                    // Continuous: up to two plies less for a good history, more for a bad one.
+                    const int h =
+                        b.historyTable[m.to()][m.from()] + (contPrev ? contPrev[contIndex(m)] : 0);
+                    r -= std::clamp(h / 512, -32, 32);
+                } else if (b.historyTable[m.to()][m.from()] > GRAVITY_MAX / 4) {
+                    r -= 16;
+                }
                 // Quiet moves next to the enemy king build the attacks that
                 // tactics turn on: they keep most of their depth.
                 if (Features::is(Features::KING_LMR) && m.piece() != KING &&
                     nearKing(m.to(), mover == WHITE ? b.blackKingSq : b.whiteKingSq))
                     r -= 32;
+                // The first alternatives of a PV node are where a tactic
+                // overturns the line: they keep their depth.
+                if (pvFull && legal <= 3) r = 0;
                 r = std::clamp(r, 0, d - 16);
             }
             if (r > 0) {
@@ -408,9 +429,13 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         } else if (!bestMove.has(Move::CAP | Move::EP_CAP | Move::PROM)) {
             const int bonus = std::min(16 * plies * plies + 32 * plies, 1600);
             gravityHistory(bestMove, bonus);
+            if (contPrev) gravityContinuation(contPrev, bestMove, bonus);
             if (type == TT_LOWER) {
                 for (int i = 0; i < nQuiets; ++i)
-                    if (quiets[i] != bestMove) gravityHistory(quiets[i], -bonus);
+                    if (quiets[i] != bestMove) {
+                        gravityHistory(quiets[i], -bonus);
+                        if (contPrev) gravityContinuation(contPrev, quiets[i], -bonus);
+                    }
                 if (!prevMove.isNull()) counterMoves[prevMove.from()][prevMove.to()] = bestMove;
             }
         }

@@ -75,6 +75,14 @@ class Search {
     // Below the killer moves' ordering score (99,999,998) and far from overflow.
     static constexpr int HISTORY_LIMIT = 1 << 24;
     static constexpr int GRAVITY_MAX = 16384;
+    // Continuation history (feature CONT_HIST): a gravity counter for each reply
+    // by its piece and target square, in a row for each previous move's piece
+    // and target square. The counters stay within GRAVITY_MAX, so int16_t.
+    static constexpr int CONT_ROW = 8 * 64;
+    static constexpr int CONT_SIZE = 8 * 64 * CONT_ROW;
+    static int contIndex(Move m) { return m.piece() * 64 + m.to(); }
+    int16_t* contRow(Move prev) { return &contHistory[contIndex(prev) * CONT_ROW]; }
+    static void gravityContinuation(int16_t* row, Move m, int bonus);
     void swapWithBestScoringMove(int ply, int i);
 
     // ---- iterative deepening and root ----
@@ -124,6 +132,8 @@ class Search {
     bool noOutput = false;
     // The move that refuted each previous move, by its squares (feature HISTORY).
     Move counterMoves[64][64];
+    // The continuation history's CONT_SIZE counters (see contRow), on the heap.
+    std::unique_ptr<int16_t[]> contHistory;
     // Late-move reductions in sixteenths of a ply, by depth and move number (plies).
     int lmrTable[64][64] = {};
     // Whether waiting input ends the search (tests and benchmarks turn it off).

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 #include "core/options.h"
 #include "notation/notation.h"
+#include "search/incmovegen.h"
 #include "search_helpers.h"
 
 namespace {
@@ -341,6 +343,78 @@ TEST(SearchFeatureTest, EachFeatureAloneStillFindsTheMates) {
             auto r = search(8);
             EXPECT_EQ(r.score, c.score) << c.fen << " feature " << f;
             EXPECT_EQ(r.best.toString(), c.move) << c.fen << " feature " << f;
+        }
+    }
+}
+
+// The quiet moves at ply 1 in the order the generator hands them out, with the
+// continuation row `row` (null: none).
+std::vector<Move> quietOrder(const int16_t* row) {
+    for (MoveStack& st : Board::board.stacks) st.killer1 = st.killer2 = Move();
+    IncMoveGen g(&Board::board, 1, Move(), false);
+    g.contRow = row;
+    std::vector<Move> out;
+    for (Move m = g.next(); !m.isNull(); m = g.next())
+        if (!m.has(Move::CAP | Move::EP_CAP | Move::PROM)) out.push_back(m);
+    return out;
+}
+
+TEST(SearchFeatureTest, ContinuationHistoryOrdersTheRepliesToOneMove) {
+    // The same knight-and-king position for each side; the previous move is the
+    // other side's king stepping back. The last quiet move rewarded as a reply to
+    // it comes first, ahead of the first one with a smaller butterfly history;
+    // as a reply to another move it does not.
+    struct Side {
+        const char* fen;
+        Move prev, other;
+    } sides[] = {
+        {"4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", Move::make(E7, E8, KING), Move::make(E8, D8, KING)},
+        {"1n2k3/8/8/8/8/8/8/4K3 b - - 0 1", Move::make(E2, E1, KING), Move::make(E1, D1, KING)}};
+    Board& b = Board::board;
+    for (const Side& side : sides) {
+        setUp(side.fen);
+        Search s(&b);
+        std::fill_n(s.contHistory.get(), Search::CONT_SIZE, int16_t(0));
+        std::memset(b.historyTable, 0, sizeof b.historyTable);
+        const std::vector<Move> plain = quietOrder(nullptr);
+        ASSERT_EQ(plain.size(), 8u) << side.fen;
+        const Move first = plain.front(), last = plain.back();
+        b.historyTable[first.to()][first.from()] = 500;
+        Search::gravityContinuation(s.contRow(side.prev), last, 1600);
+        Search::gravityContinuation(s.contRow(side.prev), first, -1600);
+        EXPECT_EQ(s.contRow(side.prev)[Search::contIndex(last)], 1600);
+        std::vector<Move> order = quietOrder(s.contRow(side.prev));
+        EXPECT_EQ(order.front(), last) << side.fen;
+        EXPECT_EQ(order.back(), first) << side.fen;
+        order = quietOrder(s.contRow(side.other));
+        EXPECT_EQ(order.front(), first) << side.fen;
+        EXPECT_EQ(order.size(), plain.size());
+        std::memset(b.historyTable, 0, sizeof b.historyTable);
+    }
+}
+
+TEST(SearchFeatureTest, ContinuationHistoryFilledOnlyWithItsLetter) {
+    FeatureGuard guard;
+    const char* fens[] = {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+                          "rnbqkb1r/pppp1ppp/5n2/4p3/4P3/2N5/PPPP1PPP/R1BQKBNR b KQkq - 2 3"};
+    for (bool on : {false, true}) {
+        Features::setClassic(false);
+        Features::on[Features::CONT_HIST] = on;
+        for (const char* fen : fens) {
+            setUp(fen);
+            Search s(&Board::board);
+            s.pollInput = false;
+            int depth = 0;
+            long solved = 0;
+            testing::internal::CaptureStdout();
+            s.go(600000, depth, false, 7, nullptr, solved, false);
+            testing::internal::GetCapturedStdout();
+            int used = 0;
+            for (int i = 0; i < Search::CONT_SIZE; ++i) used += s.contHistory[i] != 0;
+            if (on)
+                EXPECT_GT(used, 50) << fen;
+            else
+                EXPECT_EQ(used, 0) << fen;
         }
     }
 }
