@@ -42,7 +42,7 @@ class Features {
     };
     static constexpr Info table[COUNT] = {
         {'l', "Late-move reduct.", true},  {'u', "Adaptive nullmove", true},
-        {'r', "Reverse futility", false},  {'a', "Eval futility", false},
+        {'r', "Reverse futility", true},   {'a', "Eval futility", false},
         {'p', "Late-move pruning", true},  {'s', "SEE pruning", false},
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
         {'q', "QS check evasions", false}, {'i', "Internal iter.red.", false},
