@@ -34,6 +34,7 @@ class Features {
         NULL_FEW,     // adaptive null move: three plies' reduction at most with two pieces or fewer
         CONT_HIST,    // continuation history in the ordering, reductions scaled by the history
         PV_FULL,      // late-move reductions: none for the second and third moves of a PV node
+        IMPROVING,    // evaluation rising since two plies back: pruning margins by that trend
         COUNT
     };
     struct Info {
@@ -43,7 +44,7 @@ class Features {
     };
     static constexpr Info table[COUNT] = {
         {'l', "Late-move reduct.", true},  {'u', "Adaptive nullmove", true},
-        {'r', "Reverse futility", true},   {'a', "Eval futility", false},
+        {'r', "Reverse futility", true},   {'a', "Eval futility", true},
         {'p', "Late-move pruning", true},  {'s', "SEE pruning", false},
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
         {'q', "QS check evasions", false}, {'i', "Internal iter.red.", false},
@@ -53,6 +54,7 @@ class Features {
         {'g', "King danger", false},       {'o', "Threats+outposts", false},
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
         {'n', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
+        {'e', "Improving eval", false},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};

@@ -67,6 +67,7 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     timeman.start(Features::is(Features::TIME_MGMT) && !ponder ? nextSoftMs : 0);
     nextSoftMs = 0;
     resetPV();
+    evalAt[0] = -MATE;  // the root's own evaluation is not taken
 
     const int score = iter_deep(depthLimit, epdMoves, solvedTime, bestMoveList);
     if (ponderPlayed) b.takebackmove();

@@ -177,9 +177,15 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     if (evalPrunes && (Features::is(Features::RFP) || Features::is(Features::NULL_ADAPT) ||
                        Features::is(Features::EVAL_FUTIL)))
         staticEval = Eval::evalObject.eval(board, -MATE, MATE);
+    // A side whose evaluation has risen since its last move is cut off by
+    // reverse futility with a ply's less margin.
+    evalAt[ply] = staticEval;
+    const bool trend = Features::is(Features::IMPROVING);
+    const bool improving = trend && ply >= 2 && staticEval > -MATE && evalAt[ply - 2] > -MATE &&
+                           staticEval > evalAt[ply - 2];
     // Reverse futility: far above beta near the leaves, the opponent will not catch up.
     if (Features::is(Features::RFP) && evalPrunes && !pvNode && depth <= 112 &&
-        staticEval - 75 * depth / 16 >= beta)
+        staticEval - 75 * (depth - (improving ? 16 : 0)) / 16 >= beta)
         return staticEval;
     // 5. null move
     int x = 0;

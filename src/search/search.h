@@ -136,6 +136,8 @@ class Search {
     std::unique_ptr<int16_t[]> contHistory;
     // Late-move reductions in sixteenths of a ply, by depth and move number (plies).
     int lmrTable[64][64] = {};
+    // The static evaluation at each ply of the current line (-MATE: none).
+    int evalAt[MAX_PLY] = {};
     // Whether waiting input ends the search (tests and benchmarks turn it off).
     bool pollInput = true;
     // Deepest ply of this search: MAX_SEARCH_PLY, less when the game record is long.
