@@ -6,8 +6,8 @@
 class IniFileManager;
 
 // Search and evaluation features beyond the classic engine. Each has an
-// "sset" letter; with all of them off the engine is the classic one. The
-// default set holds those that won their match against the build before them
+// "sset" letter (none of sset's own n, e, f and c); with all of them off the engine is the classic
+// one. The default set holds those that won their match against the build before them
 // (bench/sprt.md). To add one: a name in Id and a row in table.
 class Features {
   public:
@@ -53,8 +53,8 @@ class Features {
         {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
         {'g', "King danger", false},       {'o', "Threats+outposts", false},
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
-        {'n', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
-        {'e', "Improving eval", false},
+        {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
+        {'I', "Improving eval", false},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};

@@ -30,10 +30,10 @@ expect_line "- Classic engine   c : no"
 expect_line "- Late-move reduct.  l: on"
 
 # Single letters; c+ then one feature; errors name the letter or the syntax.
-run "sset c+ l+" "sset r-" "sset j+" "sset c" quit
+run "sset c+ l+" "sset r-" "sset ?+" "sset c" quit
 [ "$(grep -c -- '- Late-move reduct.  l: on' norm)" -eq 2 ] || fail "sset c+ l+"
 [ "$(grep -c -- '- Classic engine   c : no' norm)" -eq 2 ] || fail "one feature on is no longer classic"
-expect_line "Error - Illegal parameter j"
+expect_line "Error - Illegal parameter ?"
 expect_line "Error - Illegal syntax for setting classic option."
 
 # zelk.ini: Classic = true at start-up; Features in the sset letters after it.

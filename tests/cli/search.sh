@@ -5,13 +5,18 @@
 count() { grep -cxF -- "$1" norm; }
 
 # Search switches: the listing, turning off, a bad letter, a missing sign.
-run sset "sset n-e-" "sset j+" "sset n" "sset f" "sset e+ n+f-" quit
+run sset "sset n-e-" "sset ?+" "sset n" "sset f" "sset e+ n+f-" quit
 [ "$(count '- Extensions         : on')" -eq 2 ] || fail "sset listing"
 expect_line "- Nullmoves          : off"
 expect_line "- Ext.Futil.Pruning  : off"
-expect_line "Error - Illegal parameter j"
+expect_line "Error - Illegal parameter ?"
 expect_line "Error - Illegal syntax for setting nullmove option."
 expect_line "Error - Illegal syntax for setting razoring option."
+# sset's own n, e and f are not feature letters: the features keep theirs.
+run "sset n-e-f-" "sset j-I+" quit
+expect_line "- Cont. history      j: on"
+expect_line "- Cont. history      j: off"
+expect_line "- Improving eval     I: on"
 
 # Clock commands refuse what they cannot use.
 run "level -1 5 0" "level 40 0:00 0" "level 40 5 -1" "time 0" "time abc" "st 0" "st -3" quit
