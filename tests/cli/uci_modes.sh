@@ -9,8 +9,12 @@ console_line() { grep -E "^ ?$2\. " "$1" | tail -1 | awk '{ $2 = ""; $3 = ""; pr
 # depth 5; UCI stops there. The classic engine, whose moves are known.
 printf '[Search]\nClassic = true\n' >zelk.ini
 P="r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
-(printf '%s\n' "sb $P" "st 1" go; sleep 1.6; echo quit) | timeout 20 "$ZELK" >console.out 2>&1
-(printf '%s\n' "protover 2" force "setboard $P" "st 1" go; sleep 1.6; echo quit) |
+# quit ends a search: it waits for the move (a slow start-up under the sanitizers
+# must not cut the search short).
+waitfor() { for _ in $(seq 150); do grep -q "$2" "$1" 2>/dev/null && return; sleep 0.1; done; }
+(printf '%s\n' "sb $P" "st 1" go; waitfor console.out '^SCORE  '; echo quit) |
+    timeout 20 "$ZELK" >console.out 2>&1
+(printf '%s\n' "protover 2" force "setboard $P" "st 1" go; waitfor xboard.out '^move '; echo quit) |
     timeout 20 "$ZELK" -xboard >xboard.out 2>&1
 printf '%s\n' uci "position fen $P" "go depth 5" | timeout 20 "$ZELK" -uci >uci.out 2>&1
 cp zelk.log uci.log
