@@ -35,6 +35,7 @@ class Features {
         CONT_HIST,    // continuation history in the ordering, reductions scaled by the history
         PV_FULL,      // late-move reductions: none for the second and third moves of a PV node
         IMPROVING,    // evaluation rising since two plies back: pruning margins by that trend
+        CORRECTION,   // static evaluation corrected by the searched scores of its pawn structure
         COUNT
     };
     struct Info {
@@ -54,7 +55,7 @@ class Features {
         {'g', "King danger", false},       {'o', "Threats+outposts", false},
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
         {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
-        {'I', "Improving eval", false},
+        {'I', "Improving eval", false},    {'P', "Eval correction", false},
     };
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};

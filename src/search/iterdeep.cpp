@@ -36,6 +36,7 @@ int Search::go(long timeMs, int& depthReached, bool ponder, int maxDepth,
     if (timeMs < 1000) nodeMask = 1023;
     std::memset(b.historyTable, 0, sizeof b.historyTable);
     std::fill_n(contHistory.get(), CONT_SIZE, int16_t(0));
+    std::fill_n(corrHistory.get(), 2 * CORR_ENTRIES, 0);
     for (auto& row : counterMoves) std::fill(std::begin(row), std::end(row), Move());
     ttAge = b.irreversibleCount;
     for (MoveStack& s : b.stacks) s.killer1 = s.killer2 = Move();

@@ -17,6 +17,7 @@ Search::Search(Board* b)
     : board(b),
       pv(std::make_unique<PVEntry[][MAX_PLY]>(MAX_PLY)),
       contHistory(std::make_unique<int16_t[]>(CONT_SIZE)),
+      corrHistory(std::make_unique<int32_t[]>(2 * CORR_ENTRIES)),
       lines(std::make_unique<StoredLine[]>(MAX_MULTIPV)) {
     for (int d = 1; d < 64; ++d)
         for (int n = 1; n < 64; ++n)
@@ -34,6 +35,10 @@ void Search::rewardHistory(Move m, int depth) {
 void Search::gravityHistory(Move m, int bonus) {
     int& h = board->historyTable[m.to()][m.from()];
     h += bonus - h * std::abs(bonus) / GRAVITY_MAX;
+}
+
+int32_t& Search::correction(const Board& b) const {
+    return corrHistory[(b.sideToMove == WHITE ? 0 : CORR_ENTRIES) + (b.zp1 & (CORR_ENTRIES - 1))];
 }
 
 void Search::gravityContinuation(int16_t* row, Move m, int bonus) {
@@ -177,6 +182,12 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     if (evalPrunes && (Features::is(Features::RFP) || Features::is(Features::NULL_ADAPT) ||
                        Features::is(Features::EVAL_FUTIL)))
         staticEval = Eval::evalObject.eval(board, -MATE, MATE);
+    // What the searches of this pawn structure found the evaluation to miss.
+    const int rawEval = staticEval;
+    const bool corrected = Features::is(Features::CORRECTION) && staticEval > -MATE;
+    if (corrected)
+        staticEval = std::clamp(staticEval + correction(b) / CORR_GRAIN, -TT_MATE_BOUND + 1,
+                                TT_MATE_BOUND - 1);
     // A side whose evaluation has risen since its last move is cut off by
     // reverse futility with a ply's less margin.
     evalAt[ply] = staticEval;
@@ -454,6 +465,16 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         }
     } else {
         bestMove = Move();
+    }
+    // A quiet result that the static evaluation misjudged, as far as its bound
+    // tells, moves this structure's correction toward the difference.
+    if (corrected && !prune && best > -TT_MATE_BOUND && best < TT_MATE_BOUND &&
+        (bestMove.isNull() || !bestMove.has(Move::CAP | Move::EP_CAP | Move::PROM)) &&
+        !(type == TT_LOWER && best <= staticEval) && !(type == TT_UPPER && best >= staticEval)) {
+        const int w = std::min(plies + 1, 16);
+        int32_t& c = correction(b);
+        c = std::clamp((c * (256 - w) + (best - rawEval) * CORR_GRAIN * w) / 256, -CORR_MAX,
+                       CORR_MAX);
     }
     TTe s = ttStoreEntry(b, best, bestMove.m, depth, type, ply);
     b.hashTable->insert(s, b.z1, ttAge);

@@ -80,6 +80,11 @@ class Search {
     // and target square. The counters stay within GRAVITY_MAX, so int16_t.
     static constexpr int CONT_ROW = 8 * 64;
     static constexpr int CONT_SIZE = 8 * 64 * CONT_ROW;
+    // Evaluation correction: per side, a running mean of (searched score -
+    // static evaluation) by pawn-structure key, in 1/CORR_GRAIN cp, within CORR_MAX.
+    static constexpr int CORR_ENTRIES = 16384;
+    static constexpr int CORR_GRAIN = 256;
+    static constexpr int CORR_MAX = 64 * CORR_GRAIN;
     static int contIndex(Move m) { return m.piece() * 64 + m.to(); }
     int16_t* contRow(Move prev) { return &contHistory[contIndex(prev) * CONT_ROW]; }
     static void gravityContinuation(int16_t* row, Move m, int bonus);
@@ -134,6 +139,9 @@ class Search {
     Move counterMoves[64][64];
     // The continuation history's CONT_SIZE counters (see contRow), on the heap.
     std::unique_ptr<int16_t[]> contHistory;
+    // The evaluation correction's 2 * CORR_ENTRIES means, on the heap.
+    std::unique_ptr<int32_t[]> corrHistory;
+    int32_t& correction(const Board& b) const;
     // Late-move reductions in sixteenths of a ply, by depth and move number (plies).
     int lmrTable[64][64] = {};
     // The static evaluation at each ply of the current line (-MATE: none).
