@@ -32,9 +32,11 @@ TimeManager::Plan TimeManager::plan(int64_t clockMs, int64_t incMs, int movesToG
     Plan p;
     // The increment comes back after the move, but it is no time to plan with
     // now: even a move cut at the hard limit leaves two fifths of the clock.
-    // Some over the even share: moves that settle early leave time unspent,
-    // and the clock at the control showed about a seventh of it left over.
-    p.softMs = std::min((avail / moves + inc * 3 / 4) * 23 / 20, avail * 2 / 5);
+    // Towards a control, some over the even share: moves that settle early
+    // leave time unspent, and the clock at the control showed about a seventh
+    // of it left over. Without one the clock has no refill to spend into.
+    const int64_t share = movesToGo > 0 ? avail / moves * 23 / 20 : avail / moves;
+    p.softMs = std::min(share + inc * 3 / 4, avail * 2 / 5);
     p.hardMs = std::min(p.softMs * 3, std::max(avail * 3 / 5, p.softMs));
     return p;
 }

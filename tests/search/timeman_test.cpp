@@ -16,9 +16,9 @@ TEST(TimeManagerTest, PlansStayInsideTheClock) {
     } cases[] = {
         {5000, 0, 10, 300, 500},      // 10 moves in 5 s: about half a second each
         {60000, 0, 40, 1500, 1700},   // 40 moves in a minute
-        {300000, 0, 0, 9000, 11000},  // 5 minutes for the game
-        {10000, 100, 0, 380, 460},    // 10 s + 0.1 s
-        {1000, 10, 0, 30, 45},        // 1 s + 0.01 s
+        {300000, 0, 0, 8000, 10000},  // 5 minutes for the game
+        {10000, 100, 0, 330, 400},    // 10 s + 0.1 s
+        {1000, 10, 0, 25, 35},        // 1 s + 0.01 s
         {1000, 0, 0, 10, 25},         // 1 s sudden death
         {300, 2000, 0, 1, 130},       // a large increment does not buy time not on the clock
         {3000, 0, 1, 1000, 1500},     // the last move before the control
