@@ -6,9 +6,10 @@
 class IniFileManager;
 
 // Search and evaluation features beyond the classic engine. Each has an
-// "sset" letter (none of sset's own n, e, f and c); with all of them off the engine is the classic
-// one. The default set holds those that won their match against the build before them
-// (bench/sprt.md). To add one: a name in Id and a row in table.
+// "sset" letter, never one of sset's own n, e, f and c; with all of them off
+// the engine is the classic one. The default set holds those that won their
+// match against the build before them (bench/sprt.md). To add one: a name in
+// Id and a row in table.
 class Features {
   public:
     enum Id : int {
@@ -57,6 +58,13 @@ class Features {
         {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
         {'I', "Improving eval", false},    {'P', "Eval correction", false},
     };
+    // sset reads n, e, f and c as its own switches before any feature letter.
+    static constexpr bool lettersFree() {
+        for (const Info& f : table)
+            if (f.letter == 'n' || f.letter == 'e' || f.letter == 'f' || f.letter == 'c')
+                return false;
+        return true;
+    }
     static constexpr std::array<bool, COUNT> defaults() {
         std::array<bool, COUNT> d{};
         for (int i = 0; i < COUNT; ++i) d[i] = table[i].byDefault;
@@ -75,6 +83,7 @@ class Features {
     // c. False, with nothing changed, for any other text.
     static bool apply(const std::string& text);
 };
+static_assert(Features::lettersFree(), "a feature letter that sset takes as its own switch");
 
 // The global settings: built-in defaults, overridden once from "zelk.ini".
 class GlobalGameOptions {

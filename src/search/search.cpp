@@ -37,7 +37,7 @@ void Search::gravityHistory(Move m, int bonus) {
     h += bonus - h * std::abs(bonus) / GRAVITY_MAX;
 }
 
-int32_t& Search::correction(const Board& b) const {
+int32_t& Search::correction(const Board& b) {
     return corrHistory[(b.sideToMove == WHITE ? 0 : CORR_ENTRIES) + (b.zp1 & (CORR_ENTRIES - 1))];
 }
 

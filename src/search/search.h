@@ -141,7 +141,7 @@ class Search {
     std::unique_ptr<int16_t[]> contHistory;
     // The evaluation correction's 2 * CORR_ENTRIES means, on the heap.
     std::unique_ptr<int32_t[]> corrHistory;
-    int32_t& correction(const Board& b) const;
+    int32_t& correction(const Board& b);
     // Late-move reductions in sixteenths of a ply, by depth and move number (plies).
     int lmrTable[64][64] = {};
     // The static evaluation at each ply of the current line (-MATE: none).
