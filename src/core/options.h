@@ -37,6 +37,8 @@ class Features {
         PV_FULL,      // late-move reductions: none for the second and third moves of a PV node
         IMPROVING,    // evaluation rising since two plies back: pruning margins by that trend
         CORRECTION,   // static evaluation corrected by the searched scores of its pawn structure
+        SINGULAR,     // the hash move extended when every other move fails well below its score
+        MULTI_CUT,    // with SINGULAR: a node cut off when another move also beats beta
         COUNT
     };
     struct Info {
@@ -57,6 +59,7 @@ class Features {
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
         {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
         {'I', "Improving eval", false},    {'P', "Eval correction", false},
+        {'S', "Singular ext.", false},     {'C', "Multi-cut", false},
     };
     // sset reads n, e, f and c as its own switches before any feature letter.
     static constexpr bool lettersFree() {

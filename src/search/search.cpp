@@ -132,11 +132,13 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         pv[ply][ply] = {Move(), PV_END};
         return 0;
     }
-    // 3. transposition table
+    // 3. transposition table; a search without one move neither reads nor
+    // writes this position's entry, which holds the search with every move.
+    const Move skip = skipAt[ply];
     TTe e = ttProbeEntry(b, depth);
     Move hashMove;
     bool futilityAllowed = true;
-    if (b.hashTable->lookup(e, b.z1)) {
+    if (skip.isNull() && b.hashTable->lookup(e, b.z1)) {
         ++ttHits;
         const int score = ttReadScore(e.score, e.bound(), ply);
         switch (e.bound()) {
@@ -195,12 +197,12 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     const bool improving = trend && ply >= 2 && staticEval > -MATE && evalAt[ply - 2] > -MATE &&
                            staticEval > evalAt[ply - 2];
     // Reverse futility: far above beta near the leaves, the opponent will not catch up.
-    if (Features::is(Features::RFP) && evalPrunes && !pvNode && depth <= 112 &&
+    if (Features::is(Features::RFP) && evalPrunes && !pvNode && skip.isNull() && depth <= 112 &&
         staticEval - 75 * (depth - (improving ? 16 : 0)) / 16 >= beta)
         return staticEval;
     // 5. null move
     int x = 0;
-    if (!inCheck && !afterNull) {
+    if (!inCheck && !afterNull && skip.isNull()) {
         const int R = Features::is(Features::NULL_ADAPT)
                           ? (pvNode || !evalPrunes ? 0 : adaptiveNull(beta, depth, staticEval))
                           : try_null(beta, depth);
@@ -233,6 +235,27 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 x = 12;
             }
         }
+    }
+    // Singular extension: when every move but the hash move fails well below
+    // the hash move's stored score, the hash move alone holds the node and
+    // gets a ply more.
+    bool singular = false;
+    if (Features::is(Features::SINGULAR) && skip.isNull() && !hashMove.isNull() && depth >= 128 &&
+        ply < plyLimit - 1) {
+        TTe t = ttProbeEntry(b, 0);
+        if (b.hashTable->lookup(t, b.z1) && (t.bound() == TT_LOWER || t.bound() == TT_EXACT) &&
+            t.depth() >= depth - 48 && std::abs(t.score) < TT_MATE_BOUND) {
+            const int sBeta = t.score - 2 * (depth / 16);
+            skipAt[ply] = hashMove;
+            const int v = negascout(sBeta - 1, sBeta, (depth - 16) / 2, ply, true, inCheck);
+            skipAt[ply] = Move();
+            if (stop) return beta;
+            singular = v < sBeta;
+            singularExt += singular;
+            // Another move beats beta as well: the node holds without the hash move.
+            if (!singular && sBeta >= beta && Features::is(Features::MULTI_CUT)) return sBeta;
+        }
+        pvLength[ply] = 0;
     }
     // Internal iterative reduction: without a hash move this node was not searched before.
     if (Features::is(Features::IIR) && hashMove.isNull() && !inCheck && depth >= 64) depth -= 16;
@@ -297,6 +320,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     // before they are made (in check, the evasions are legal as generated).
     const U64 pinned = inCheck ? 0 : b.pinnedPieces();
     for (Move m = gen.next(); !m.isNull(); m = gen.next()) {
+        if (m == skip) continue;
         const bool quiet = !m.has(Move::CAP | Move::EP_CAP | Move::PROM);
         const bool killer = m == node.killer1 || m == node.killer2 || m == gen.counterMove;
         // A pawn on its way to promotion: such pushes decide endgames.
@@ -361,6 +385,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
             }
         }
         ext += x;
+        if (singular && m == hashMove) ext = 16;
         if (ply > 80) ext = 0;
         ext = std::min(ext, 16);
         if (ext > 0 && 2 * iterDepth < ply) ext >>= 1;
@@ -431,6 +456,8 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     }
     // 9.
     if (stop) return beta;
+    // Without its one move the node has no other: that move is singular.
+    if (legal == 0 && !skip.isNull()) return alpha;
     // 10. mate or stalemate
     if (legal == 0) {
         pv[ply][ply] = {Move(), PV_END};
@@ -466,6 +493,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     } else {
         bestMove = Move();
     }
+    if (!skip.isNull()) return best;
     // A quiet result that the static evaluation misjudged, as far as its bound
     // tells, moves this structure's correction toward the difference.
     if (corrected && !prune && best > -TT_MATE_BOUND && best < TT_MATE_BOUND &&

@@ -110,6 +110,7 @@ class Search {
     int64_t nodes = 0, qnodes = 0, betaCutoffs = 0, firstMoveCutoffs = 0, ttHits = 0;
     int mateThreatExt = 0, checkExt = 0, exchangeExt = 0, pawnExt = 0, singleReplyExt = 0,
         futilityPrunes = 0;
+    int64_t singularExt = 0;  // hash moves found singular (feature SINGULAR)
     int64_t rootNodes[MAX_MOVES] = {};
     int64_t startTime = 0;    // monotonic milliseconds
     int64_t startMicros = 0;  // the same moment, for the statistics
@@ -146,6 +147,8 @@ class Search {
     int lmrTable[64][64] = {};
     // The static evaluation at each ply of the current line (-MATE: none).
     int evalAt[MAX_PLY] = {};
+    // The move a singular-extension search at each ply leaves out (null: none).
+    Move skipAt[MAX_PLY];
     // Whether waiting input ends the search (tests and benchmarks turn it off).
     bool pollInput = true;
     // Deepest ply of this search: MAX_SEARCH_PLY, less when the game record is long.

@@ -347,6 +347,31 @@ TEST(SearchFeatureTest, EachFeatureAloneStillFindsTheMates) {
     }
 }
 
+TEST(SearchFeatureTest, SingularExtensionActsAndKeepsTheTactics) {
+    // Deep enough for the singular searches below the root: they run, find
+    // singular hash moves, and the search still finds the winning moves.
+    FeatureGuard guard;
+    Features::setClassic(false);
+    Features::on[Features::SINGULAR] = true;
+    struct Case {
+        const char* fen;
+        const char* move;
+    } cases[] = {{"2br2k1/2q3rn/p2NppQ1/2p1P3/Pp5R/4P3/1P3PPP/3R2K1 w - - 0 1", "h4h7"},
+                 {"5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN w - - 0 1", "e3g3"}};
+    for (const Case& c : cases) {
+        setUp(c.fen);
+        Search s(&Board::board);
+        s.pollInput = false;
+        int depth = 0;
+        long solved = 0;
+        testing::internal::CaptureStdout();
+        s.go(600000, depth, false, 11, nullptr, solved, false);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(s.pv[0][0].move.toString(), c.move) << c.fen;
+        EXPECT_GT(s.singularExt, 0) << c.fen;
+    }
+}
+
 // The quiet moves at ply 1 in the order the generator hands them out, with the
 // continuation row `row` (null: none).
 std::vector<Move> quietOrder(const int16_t* row) {
