@@ -39,6 +39,7 @@ class Features {
         CORRECTION,   // static evaluation corrected by the searched scores of its pawn structure
         SINGULAR,     // the hash move extended when every other move fails well below its score
         MULTI_CUT,    // with SINGULAR: a node cut off when another move also beats beta
+        CAPTURE_LMR,  // with LMR: captures that lose material by exchange reduced as well
         COUNT
     };
     struct Info {
@@ -47,19 +48,20 @@ class Features {
         bool byDefault;
     };
     static constexpr Info table[COUNT] = {
-        {'l', "Late-move reduct.", true},  {'u', "Adaptive nullmove", true},
-        {'r', "Reverse futility", true},   {'a', "Eval futility", true},
-        {'p', "Late-move pruning", true},  {'s', "SEE pruning", false},
-        {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
-        {'q', "QS check evasions", false}, {'i', "Internal iter.red.", false},
-        {'v', "King attack+mobil.", true}, {'t', "Time management", true},
-        {'x', "Passed pawns+kings", true}, {'w', "Tuned weights", false},
-        {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
-        {'g', "King danger", false},       {'o', "Threats+outposts", false},
-        {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
-        {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
-        {'I', "Improving eval", false},    {'P', "Eval correction", false},
-        {'S', "Singular ext.", false},     {'C', "Multi-cut", false},
+        {'l', "Late-move reduct.", true},   {'u', "Adaptive nullmove", true},
+        {'r', "Reverse futility", true},    {'a', "Eval futility", true},
+        {'p', "Late-move pruning", true},   {'s', "SEE pruning", false},
+        {'h', "History+counters", true},    {'k', "Safe-check ext.", true},
+        {'q', "QS check evasions", false},  {'i', "Internal iter.red.", false},
+        {'v', "King attack+mobil.", true},  {'t', "Time management", true},
+        {'x', "Passed pawns+kings", true},  {'w', "Tuned weights", false},
+        {'d', "Pawn pushes kept", false},   {'m', "Null verification", true},
+        {'g', "King danger", false},        {'o', "Threats+outposts", false},
+        {'z', "King-zone LMR", false},      {'y', "Endgame null cap", false},
+        {'j', "Cont. history", true},       {'b', "PV top-3 no LMR", true},
+        {'I', "Improving eval", false},     {'P', "Eval correction", false},
+        {'S', "Singular ext.", false},      {'C', "Multi-cut", false},
+        {'L', "Losing-capture LMR", false},
     };
     // sset reads n, e, f and c as its own switches before any feature letter.
     static constexpr bool lettersFree() {

@@ -316,6 +316,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     const MoveStack& node = b.stacks[ply];
     const bool pushes = Features::is(Features::PAWN_PUSH);
     const bool pvFull = pvNode && Features::is(Features::PV_FULL);
+    const bool capLmr = Features::is(Features::LMR) && Features::is(Features::CAPTURE_LMR);
     // Pinned pieces once per node: the legality of most moves is known
     // before they are made (in check, the evasions are legal as generated).
     const U64 pinned = inCheck ? 0 : b.pinnedPieces();
@@ -359,6 +360,9 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         // A check that hangs the checking piece is no reason to look deeper.
         const bool givesCheck = checks >= 0 ? checks != 0 : b.givesCheck(m);
         const bool safe = !Features::is(Features::SAFE_CHECK) || !givesCheck || b.see(m) >= 0;
+        // A capture that loses material by exchange is searched like a late quiet move.
+        const bool losing = capLmr && !quiet && !m.has(Move::PROM) && !givesCheck && depth >= 48 &&
+                            legal > 1 && m != hashMove && b.see(m) < 0;
         b.makemove(m);
         b.hashTable->prefetch(b.z1);
         int ext = 0;
@@ -421,6 +425,10 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 // overturns the line: they keep their depth.
                 if (pvFull && legal <= 3) r = 0;
                 r = std::clamp(r, 0, d - 16);
+            } else if (losing && !inCheck && ext <= 0) {
+                r = std::clamp(
+                    lmrTable[std::min(plies, 63)][std::min(legal, 63)] - (pvNode ? 16 : 0), 0,
+                    d - 16);
             }
             if (r > 0) {
                 v = -negascout(-alpha - 1, -alpha, d - r, ply + 1, false, givesCheck);
