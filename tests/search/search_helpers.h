@@ -27,6 +27,17 @@ struct Result {
     std::string output;
 };
 
+// Searches to maxDepth with s, deaf to standard input and with its output
+// swallowed, for tests that read the search object afterwards.
+inline void quietGo(Search& s, int maxDepth) {
+    s.pollInput = false;
+    int depth = 0;
+    long solved = 0;
+    testing::internal::CaptureStdout();
+    s.go(600000, depth, false, maxDepth, nullptr, solved, false);
+    testing::internal::GetCapturedStdout();
+}
+
 // A fresh search object each time, so nothing carries over between tests.
 inline Result search(int maxDepth, long ms = 600000) {
     Search s(&Board::board);

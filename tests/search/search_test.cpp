@@ -16,6 +16,7 @@
 
 namespace {
 
+using searchtest::quietGo;
 using searchtest::search;
 using searchtest::setUp;
 
@@ -361,12 +362,7 @@ TEST(SearchFeatureTest, SingularExtensionActsAndKeepsTheTactics) {
     for (const Case& c : cases) {
         setUp(c.fen);
         Search s(&Board::board);
-        s.pollInput = false;
-        int depth = 0;
-        long solved = 0;
-        testing::internal::CaptureStdout();
-        s.go(600000, depth, false, 11, nullptr, solved, false);
-        testing::internal::GetCapturedStdout();
+        quietGo(s, 11);
         EXPECT_EQ(s.pv[0][0].move.toString(), c.move) << c.fen;
         EXPECT_GT(s.singularExt, 0) << c.fen;
     }
@@ -428,12 +424,7 @@ TEST(SearchFeatureTest, ContinuationHistoryFilledOnlyWithItsLetter) {
         for (const char* fen : fens) {
             setUp(fen);
             Search s(&Board::board);
-            s.pollInput = false;
-            int depth = 0;
-            long solved = 0;
-            testing::internal::CaptureStdout();
-            s.go(600000, depth, false, 7, nullptr, solved, false);
-            testing::internal::GetCapturedStdout();
+            quietGo(s, 7);
             int used = 0;
             for (int i = 0; i < Search::CONT_SIZE; ++i) used += s.contHistory[i] != 0;
             if (on)
