@@ -48,20 +48,20 @@ class Features {
         bool byDefault;
     };
     static constexpr Info table[COUNT] = {
-        {'l', "Late-move reduct.", true},   {'u', "Adaptive nullmove", true},
-        {'r', "Reverse futility", true},    {'a', "Eval futility", true},
-        {'p', "Late-move pruning", true},   {'s', "SEE pruning", false},
-        {'h', "History+counters", true},    {'k', "Safe-check ext.", true},
-        {'q', "QS check evasions", false},  {'i', "Internal iter.red.", false},
-        {'v', "King attack+mobil.", true},  {'t', "Time management", true},
-        {'x', "Passed pawns+kings", true},  {'w', "Tuned weights", false},
-        {'d', "Pawn pushes kept", false},   {'m', "Null verification", true},
-        {'g', "King danger", false},        {'o', "Threats+outposts", false},
-        {'z', "King-zone LMR", false},      {'y', "Endgame null cap", false},
-        {'j', "Cont. history", true},       {'b', "PV top-3 no LMR", true},
-        {'I', "Improving eval", false},     {'P', "Eval correction", false},
-        {'S', "Singular ext.", false},      {'C', "Multi-cut", false},
-        {'L', "Losing-capture LMR", false},
+        {'l', "Late-move reduct.", true},  {'u', "Adaptive nullmove", true},
+        {'r', "Reverse futility", true},   {'a', "Eval futility", true},
+        {'p', "Late-move pruning", true},  {'s', "SEE pruning", false},
+        {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
+        {'q', "QS check evasions", false}, {'i', "Internal iter.red.", false},
+        {'v', "King attack+mobil.", true}, {'t', "Time management", true},
+        {'x', "Passed pawns+kings", true}, {'w', "Tuned weights", false},
+        {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
+        {'g', "King danger", false},       {'o', "Threats+outposts", false},
+        {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},
+        {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
+        {'I', "Improving eval", false},    {'P', "Eval correction", false},
+        {'S', "Singular ext.", false},     {'C', "Multi-cut", false},
+        {'L', "Losing-capture LMR", true},
     };
     // sset reads n, e, f and c as its own switches before any feature letter.
     static constexpr bool lettersFree() {

@@ -4,7 +4,7 @@
 # checked builds quick.
 . "$(dirname "$0")/lib.bash"
 SIGNATURE_3=25689
-SIGNATURE_4=51555
+SIGNATURE_4=51427
 # The classic engine's ("sset c+"), which never change.
 CLASSIC_3=40910
 CLASSIC_4=149863
