@@ -27,6 +27,12 @@ class IncMoveGen {
     // call only generates the evasions and returns the null move.
     Move next();
 
+    // Whether the move just handed out is a capture that loses material by
+    // exchange: those come among the quiet moves, scored by that exchange.
+    bool losingCapture() const {
+        return stage == QUIET && stack->moves[current - 1].has(Move::CAP | Move::EP_CAP);
+    }
+
     // ---- scoring of the stages ----
     void score_caps();
     void score_noncaps();

@@ -361,8 +361,8 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
         const bool givesCheck = checks >= 0 ? checks != 0 : b.givesCheck(m);
         const bool safe = !Features::is(Features::SAFE_CHECK) || !givesCheck || b.see(m) >= 0;
         // A capture that loses material by exchange is searched like a late quiet move.
-        const bool losing = capLmr && !quiet && !m.has(Move::PROM) && !givesCheck && depth >= 48 &&
-                            legal > 1 && m != hashMove && b.see(m) < 0;
+        const bool losing = capLmr && gen.losingCapture() && !m.has(Move::PROM) && !givesCheck &&
+                            depth >= 48 && legal > 1;
         b.makemove(m);
         b.hashTable->prefetch(b.z1);
         int ext = 0;
@@ -425,7 +425,7 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 // overturns the line: they keep their depth.
                 if (pvFull && legal <= 3) r = 0;
                 r = std::clamp(r, 0, d - 16);
-            } else if (losing && !inCheck && ext <= 0) {
+            } else if (losing && ext <= 0) {
                 r = std::clamp(
                     lmrTable[std::min(plies, 63)][std::min(legal, 63)] - (pvNode ? 16 : 0), 0,
                     d - 16);
