@@ -40,6 +40,7 @@ class Features {
         SINGULAR,     // the hash move extended when every other move fails well below its score
         MULTI_CUT,    // with SINGULAR: a node cut off when another move also beats beta
         CAPTURE_LMR,  // with LMR: captures that lose material by exchange reduced as well
+        ASPIRATION,   // a root window that fails widens step by step instead of opening at once
         COUNT
     };
     struct Info {
@@ -61,7 +62,7 @@ class Features {
         {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
         {'I', "Improving eval", false},    {'P', "Eval correction", false},
         {'S', "Singular ext.", false},     {'C', "Multi-cut", false},
-        {'L', "Losing-capture LMR", true},
+        {'L', "Losing-capture LMR", true}, {'A', "Aspiration widening", false},
     };
     // sset reads n, e, f and c as its own switches before any feature letter.
     static constexpr bool lettersFree() {

@@ -16,6 +16,10 @@
 
 namespace {
 
+// The root window around the last score, and the widest step before a side opens.
+constexpr int ASPIRATION_WINDOW = 45;
+constexpr int ASPIRATION_MAX = 720;
+
 // The console in console mode; the log file (or nothing) in XBoard mode.
 std::ostream* summaryStream() {
     if (GlobalGameOptions::getHandle()->xboardMode != 1) return &out;
@@ -130,7 +134,29 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
         updateEpdTime(solvedTime, start, epdMoves, bestMoveList);
         if (stop) break;
         const bool failedLow = s <= rootAlpha;
-        if (s <= rootAlpha || s >= rootBeta) {
+        if ((s <= rootAlpha || s >= rootBeta) && Features::is(Features::ASPIRATION)) {
+            // The failing side of the window moves out step by step (the other
+            // stays, so that the window only grows): most fails are small, and
+            // a side opened at once costs the whole depth again.
+            int delta = ASPIRATION_WINDOW;
+            while (s <= rootAlpha || s >= rootBeta) {
+                // A side already open has nothing left to widen.
+                if ((s <= rootAlpha && rootAlpha == -MATE) || (s >= rootBeta && rootBeta == MATE))
+                    break;
+                delta *= 2;
+                const bool wide = delta > ASPIRATION_MAX;
+                if (s <= rootAlpha) {
+                    dump_pc_san(iterDepth, s, false, true, false);
+                    rootAlpha = wide || s - delta <= -TT_MATE_BOUND ? -MATE : s - delta;
+                } else {
+                    dump_pc_san(iterDepth, s, false, false, true);
+                    rootBeta = wide || s + delta >= TT_MATE_BOUND ? MATE : s + delta;
+                }
+                s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
+                               start);
+                if (stop) break;
+            }
+        } else if (s <= rootAlpha || s >= rootBeta) {
             // The re-search window becomes the root window, so the root tests
             // its moves against it.
             if (s <= rootAlpha) {
@@ -161,8 +187,8 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             restoreLine(0);
             if (stop) break;
             s = last = lines[0].score;
-            rootAlpha = s - 45;
-            rootBeta = s + 45;
+            rootAlpha = s - ASPIRATION_WINDOW;
+            rootBeta = s + ASPIRATION_WINDOW;
             ++iterDepth;
             if (iterDepth <= maxDepth && !continueDeepening(s, failedLow)) break;
             continue;
@@ -172,8 +198,8 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             last = s;
             break;
         }
-        rootAlpha = s - 45;
-        rootBeta = s + 45;
+        rootAlpha = s - ASPIRATION_WINDOW;
+        rootBeta = s + ASPIRATION_WINDOW;
         dump_pc_san(iterDepth, s, true, false, false);
         ++iterDepth;
         last = s;
@@ -238,8 +264,8 @@ void Search::searchOtherLines(int count, const std::vector<Move>* epdMoves, long
         const bool known = lines[k].valid && !isExcluded(lines[k].row[0].move);
         // The line's move of the last iteration goes first.
         if (known) restoreLine(k);
-        rootAlpha = known ? lines[k].score - 45 : -MATE;
-        rootBeta = known ? lines[k].score + 45 : MATE;
+        rootAlpha = known ? lines[k].score - ASPIRATION_WINDOW : -MATE;
+        rootBeta = known ? lines[k].score + ASPIRATION_WINDOW : MATE;
         int s =
             rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList, start);
         if (stop) break;

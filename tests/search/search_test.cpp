@@ -368,6 +368,19 @@ TEST(SearchFeatureTest, SingularExtensionActsAndKeepsTheTactics) {
     }
 }
 
+TEST(SearchFeatureTest, AspirationWideningEndsOnAnUnstableScore) {
+    // At depth 6 here the root's score flips between two neighbouring values
+    // with the window: a window drawn back onto the last bound never ended.
+    FeatureGuard guard;
+    Features::setClassic(false);
+    Features::on[Features::ASPIRATION] = true;
+    setUp("r3k2r/pp3p1p/1q6/3pb3/3p4/3Q4/PPP1KPPP/R3R3 w kq - 0 16");
+    auto r = search(8);
+    EXPECT_GE(r.depth, 8);
+    EXPECT_FALSE(r.best.isNull());
+    EXPECT_LT(std::abs(r.score), 1000);
+}
+
 // The quiet moves at ply 1 in the order the generator hands them out, with the
 // continuation row `row` (null: none).
 std::vector<Move> quietOrder(const int16_t* row) {
