@@ -84,6 +84,9 @@ void Search::resetPV() {
 }
 
 namespace {
+// Reverse futility's margin, in centipawns a ply.
+constexpr int RFP_MARGIN = 150;
+
 // Whether capture m takes back on the square of the opponent's last move a
 // piece of the value that move took; `back` is that move's distance from
 // the end of the record (1 before m is made, 2 after).
@@ -196,9 +199,11 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     const bool trend = Features::is(Features::IMPROVING);
     const bool improving = trend && ply >= 2 && staticEval > -MATE && evalAt[ply - 2] > -MATE &&
                            staticEval > evalAt[ply - 2];
-    // Reverse futility: far above beta near the leaves, the opponent will not catch up.
+    // Reverse futility: far above beta near the leaves, the opponent will not
+    // catch up. The margin is wide (1.5 pawns a ply): a side a piece up after a
+    // sacrifice is often facing mate, and a narrower one cut those lines off.
     if (Features::is(Features::RFP) && evalPrunes && !pvNode && skip.isNull() && depth <= 112 &&
-        staticEval - 75 * (depth - (improving ? 16 : 0)) / 16 >= beta)
+        staticEval - RFP_MARGIN * (depth - (improving ? 16 : 0)) / 16 >= beta)
         return staticEval;
     // 5. null move
     int x = 0;
