@@ -62,7 +62,7 @@ class Features {
         {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
         {'I', "Improving eval", false},    {'P', "Eval correction", false},
         {'S', "Singular ext.", false},     {'C', "Multi-cut", false},
-        {'L', "Losing-capture LMR", true}, {'A', "Aspiration widening", false},
+        {'L', "Losing-capture LMR", true}, {'A', "Aspiration widening", true},
     };
     // sset reads n, e, f and c as its own switches before any feature letter.
     static constexpr bool lettersFree() {

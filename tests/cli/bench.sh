@@ -4,7 +4,7 @@
 # checked builds quick.
 . "$(dirname "$0")/lib.bash"
 SIGNATURE_3=26308
-SIGNATURE_4=54970
+SIGNATURE_4=55239
 # The classic engine's ("sset c+"), which never change.
 CLASSIC_3=40910
 CLASSIC_4=149863
