@@ -19,6 +19,7 @@ namespace {
 // The root window around the last score, and the widest step before a side opens.
 constexpr int ASPIRATION_WINDOW = 45;
 constexpr int ASPIRATION_MAX = 720;
+constexpr int ASPIRATION_TRIES = 6;
 
 // The console in console mode; the log file (or nothing) in XBoard mode.
 std::ostream* summaryStream() {
@@ -139,7 +140,7 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
             // stays, so that the window only grows): most fails are small, and
             // a side opened at once costs the whole depth again.
             int delta = ASPIRATION_WINDOW;
-            while (s <= rootAlpha || s >= rootBeta) {
+            for (int tries = 0; s <= rootAlpha || s >= rootBeta; ++tries) {
                 // A side already open has nothing left to widen.
                 if ((s <= rootAlpha && rootAlpha == -MATE) || (s >= rootBeta && rootBeta == MATE))
                     break;
@@ -148,9 +149,18 @@ int Search::iter_deep(int maxDepth, const std::vector<Move>* epdMoves, long& sol
                 if (s <= rootAlpha) {
                     dump_pc_san(iterDepth, s, false, true, false);
                     rootAlpha = wide || s - delta <= -TT_MATE_BOUND ? -MATE : s - delta;
+                    // A mate is settled against its own bound: the table keeps
+                    // mate bounds clamped, which a wide window would take as a score.
+                    if (s < -TT_MATE_BOUND) rootBeta = s + 1;
                 } else {
                     dump_pc_san(iterDepth, s, false, false, true);
                     rootBeta = wide || s + delta >= TT_MATE_BOUND ? MATE : s + delta;
+                    if (s > TT_MATE_BOUND) rootAlpha = s - 1;
+                }
+                // The mate windows may narrow again: after a few tries, the full one.
+                if (tries >= ASPIRATION_TRIES) {
+                    rootAlpha = -MATE;
+                    rootBeta = MATE;
                 }
                 s = rootSearch(rootAlpha, rootBeta, iterDepth, epdMoves, solvedTime, bestMoveList,
                                start);
