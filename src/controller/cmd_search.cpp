@@ -257,7 +257,7 @@ void Controller::CmdSetSearchOptions::execute(std::string& arg) {
     // The features beyond the classic engine, each with its letter.
     for (const Features::Info& f : Features::table) {
         std::string label = f.label;
-        label.resize(18, ' ');
+        label.resize(Features::LABEL_WIDTH, ' ');
         out << "- " << label << " " << f.letter << ": " << onOff(Features::on[&f - Features::table])
             << std::endl;
     }

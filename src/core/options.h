@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class IniFileManager;
 
@@ -62,13 +63,20 @@ class Features {
         {'j', "Cont. history", true},      {'b', "PV top-3 no LMR", true},
         {'I', "Improving eval", false},    {'P', "Eval correction", false},
         {'S', "Singular ext.", false},     {'C', "Multi-cut", false},
-        {'L', "Losing-capture LMR", true}, {'A', "Aspiration widening", true},
+        {'L', "Losing-capture LMR", true}, {'A', "Aspiration widen.", true},
     };
     // sset reads n, e, f and c as its own switches before any feature letter.
     static constexpr bool lettersFree() {
         for (const Info& f : table)
             if (f.letter == 'n' || f.letter == 'e' || f.letter == 'f' || f.letter == 'c')
                 return false;
+        return true;
+    }
+    // The sset listing pads each label to this width and would cut a longer one.
+    static constexpr std::size_t LABEL_WIDTH = 18;
+    static constexpr bool labelsFit() {
+        for (const Info& f : table)
+            if (std::string_view(f.label).size() > LABEL_WIDTH) return false;
         return true;
     }
     static constexpr std::array<bool, COUNT> defaults() {
@@ -90,6 +98,7 @@ class Features {
     static bool apply(const std::string& text);
 };
 static_assert(Features::lettersFree(), "a feature letter that sset takes as its own switch");
+static_assert(Features::labelsFit(), "a feature label wider than the sset listing");
 
 // The global settings: built-in defaults, overridden once from "zelk.ini".
 class GlobalGameOptions {
