@@ -42,6 +42,7 @@ class Features {
         MULTI_CUT,    // with SINGULAR: a node cut off when another move also beats beta
         CAPTURE_LMR,  // with LMR: captures that lose material by exchange reduced as well
         ASPIRATION,   // a root window that fails widens step by step instead of opening at once
+        HASH_CAP_LMR,  // with LMR: quiet moves a ply more reduced when the hash move is a capture
         COUNT
     };
     struct Info {
@@ -64,6 +65,7 @@ class Features {
         {'I', "Improving eval", false},    {'P', "Eval correction", false},
         {'S', "Singular ext.", false},     {'C', "Multi-cut", false},
         {'L', "Losing-capture LMR", true}, {'A', "Aspiration widen.", true},
+        {'T', "Hash-capture LMR", false},
     };
     // sset reads n, e, f and c as its own switches before any feature letter.
     static constexpr bool lettersFree() {
