@@ -323,8 +323,8 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     const bool pvFull = pvNode && Features::is(Features::PV_FULL);
     const bool capLmr = Features::is(Features::LMR) && Features::is(Features::CAPTURE_LMR);
     // A capture as the hash move: the quiet moves after it rarely beat it.
-    const bool hashCapture = Features::is(Features::HASH_CAP_LMR) && !hashMove.isNull() &&
-                             hashMove.has(Move::CAP | Move::EP_CAP | Move::PROM);
+    const bool hashCapture =
+        Features::is(Features::HASH_CAP_LMR) && hashMove.has(Move::CAP | Move::EP_CAP | Move::PROM);
     // Pinned pieces once per node: the legality of most moves is known
     // before they are made (in check, the evasions are legal as generated).
     const U64 pinned = inCheck ? 0 : b.pinnedPieces();
