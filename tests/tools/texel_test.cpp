@@ -62,20 +62,24 @@ TEST(Texel, LoadsOnlyQuietPositionsWithAResult) {
 
 // Games in which a knight up never wins: the knight's endgame value falls and
 // the error with it; the engine then reads the lower value.
+// Twelve drawn endgames, each with a white knight up: the data says a knight is worth little.
+void addDrawnKnightEndings(Texel& t) {
+    const char* knightSquares[] = {"1N2K3", "2N1K3", "N3K3", "4K1N1", "4KN2", "4K2N"};
+    std::string why;
+    bool quiet;
+    for (const char* rank1 : knightSquares)
+        for (const char* pawns : {"pppp4/8/8/8/8/PPPP4", "4pppp/8/8/8/8/4PPPP"}) {
+            const std::string fen = std::string("4k3/") + pawns + "/" + rank1 + " w - - 0 1 | 0.5";
+            ASSERT_TRUE(t.addLine(fen, why, quiet)) << fen << why;
+        }
+    ASSERT_EQ(t.size(), 12u);
+}
+
 TEST(Texel, TuningFollowsTheResults) {
     EvalWeights w = Eval::classicWeights;
     {
         Texel t(w);
-        const char* knightSquares[] = {"1N2K3", "2N1K3", "N3K3", "4K1N1", "4KN2", "4K2N"};
-        std::string why;
-        bool quiet;
-        for (const char* rank1 : knightSquares)
-            for (const char* pawns : {"pppp4/8/8/8/8/PPPP4", "4pppp/8/8/8/8/4PPPP"}) {
-                const std::string fen =
-                    std::string("4k3/") + pawns + "/" + rank1 + " w - - 0 1 | 0.5";
-                ASSERT_TRUE(t.addLine(fen, why, quiet)) << fen << why;
-            }
-        ASSERT_EQ(t.size(), 12u);
+        addDrawnKnightEndings(t);
         const double k = 1.0, before = t.trainError(k);
         t.addAllParams(1);
         int changed = 0;
@@ -127,6 +131,37 @@ TEST(Texel, PawnEntriesBelongToTheirSet) {
     Eval::selectWeights();
     EXPECT_EQ(other, classic - 40);
     EXPECT_EQ(again, classic);
+}
+
+TEST(Texel, HeldWeightsStayWhereTheyAre) {
+    EvalWeights w = Eval::classicWeights;
+    Texel t(w);
+    addDrawnKnightEndings(t);
+    t.addAllParams(1);
+    const std::size_t all = t.params().size();
+    // A table by its name holds every cell; a name that matches nothing holds nothing.
+    const int held =
+        t.hold({"knight value", "knight square 57, phase 3", "passedPawn", "noSuchWeight"});
+    EXPECT_GE(held, 2);
+    EXPECT_EQ(held, int(all - t.params().size()));
+    for (const Texel::Param& p : t.params()) {
+        EXPECT_NE(p.name, "knight value");
+        EXPECT_NE(p.name.rfind("passedPawn[", 0), 0u) << p.name;
+    }
+    int changed = 0;
+    for (int i = 0; i < 10; ++i) t.iterate(1.0, 8, changed);
+    // The knight's value held, the data can only move the other knight squares.
+    int moved = 0;
+    for (int ph = 0; ph < 4; ++ph)
+        for (int sq = 0; sq < 64; ++sq) {
+            const int d = w.pst[EvalWeights::PST_KNIGHT][ph][sq] -
+                          Eval::classicWeights.pst[EvalWeights::PST_KNIGHT][ph][sq];
+            EXPECT_LE(std::abs(d), 24) << ph << " " << sq;
+            moved += d != 0;
+        }
+    EXPECT_EQ(w.pst[EvalWeights::PST_KNIGHT][Eval::ENDGAME][57],
+              Eval::classicWeights.pst[EvalWeights::PST_KNIGHT][Eval::ENDGAME][57]);
+    EXPECT_GT(moved, 0);
 }
 
 TEST(Texel, WritesTheSetAsSource) {

@@ -23,7 +23,7 @@ class NullBuffer : public std::streambuf {
 int usage() {
     std::cerr << "usage: zelk_tuner [--iterations N] [--step S] [--min-samples N] [--from "
                  "classic|tuned]\n"
-                 "                  [--holdout N] [--out FILE] DATA...\n"
+                 "                  [--holdout N] [--hold NAME,...] [--out FILE] DATA...\n"
                  "  DATA: lines \"FEN | result\" (tools/selfplay_data.py extract writes them)\n";
     return 2;
 }
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     int iterations = 20, step = 4, minSamples = 200, holdOut = 10;
     bool squares = true;
     std::string from = "classic", outPath;
-    std::vector<std::string> data;
+    std::vector<std::string> data, held;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -56,7 +56,11 @@ int main(int argc, char** argv) {
             from = next();
         else if (a == "--out")
             outPath = next();
-        else if (!a.empty() && a[0] == '-')
+        else if (a == "--hold") {
+            std::istringstream names(next());
+            for (std::string n; std::getline(names, n, ',');)
+                if (!n.empty()) held.push_back(n);
+        } else if (!a.empty() && a[0] == '-')
             return usage();
         else
             data.push_back(a);
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
            << ", K = " << k << std::setprecision(6) << ", error " << e0 << ", held-out " << v0
            << std::endl;
     t.addAllParams(minSamples, squares);
+    if (!held.empty()) report << t.hold(held) << " parameters held" << std::endl;
     report << t.params().size() << " parameters with at least " << minSamples << " samples ("
            << std::setprecision(1) << seconds(t0) << " s)" << std::endl;
 

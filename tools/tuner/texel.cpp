@@ -295,6 +295,17 @@ void Texel::addAllParams(int minSamples, bool squares) {
 #undef ZELK_ARRAY
 }
 
+int Texel::hold(const std::vector<std::string>& names) {
+    const auto held = [&](const Param& p) {
+        for (const std::string& n : names)
+            if (p.name == n || p.name.rfind(n + "[", 0) == 0) return true;
+        return false;
+    };
+    const auto before = list.size();
+    std::erase_if(list, held);
+    return int(before - list.size());
+}
+
 double Texel::iterate(double k, int step, int& changed) {
     changed = 0;
     double total = errorSum(k);

@@ -75,6 +75,9 @@ class Texel {
     // the scalars and the small tables.
     void addAllParams(int minSamples, bool squares = true);
     const std::vector<Param>& params() const { return list; }
+    // Holds the named weights where they are (a table by its name holds every cell);
+    // returns how many parameters it took out.
+    int hold(const std::vector<std::string>& names);
     // One pass of +-step over every parameter; returns the error after it.
     double iterate(double k, int step, int& changed);
 
