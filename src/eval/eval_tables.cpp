@@ -200,6 +200,8 @@ EvalWeights builtIn() {
     // attacked king-zone square, by piece.
     w.knightMobility = 4, w.queenMobility = 2;
     w.knightUnits = 2, w.bishopUnits = 2, w.rookUnits = 3, w.queenUnits = 5, w.maxDanger = 400;
+    // A point a square the bishop's diagonals or the rook's lines reach.
+    w.bishopMobility = 1, w.rookMobility = 1;
     std::memcpy(w.passedPawn, Eval::score_passed_pawn, sizeof w.passedPawn);
     std::memcpy(w.outsidePasser, Eval::score_out_ppawns, sizeof w.outsidePasser);
     std::memcpy(w.blockPasser, Eval::score_block_passer, sizeof w.blockPasser);

@@ -49,7 +49,7 @@ int bishops(const Board* b, const int* table) {
     for (U64 set = own; set;) {
         int s = popLSB(set);  // a sum: the order does not matter
         v += table[S::rel(s)] + tropism(s, enemyKing) * w.bishopTropism;
-        v += b->diagH8A1Mobility(s) + b->diagH1A8Mobility(s);
+        v += w.bishopMobility * (b->diagH8A1Mobility(s) + b->diagH1A8Mobility(s));
     }
     if (S::count(b)[BISHOP] > 1) v += w.bishopPair;
     return v;
@@ -72,7 +72,7 @@ int rooks(const Board* b, const int* table, const PTTe* entry) {
             v += (entry->fileFlags & T::noPawnFlag(f)) ? w.rookOpenFile : w.rookHalfOpenFile;
         if (onSeventh == 2) v += w.rookPairSeventh;
         int mobility = b->rankMobility(s) + b->fileMobility(s);
-        v += mobility;
+        v += w.rookMobility * mobility;
         if (mobility == 0) v -= w.rookNoMobility;
         if (mobility == 1) v -= w.rookOneMobility;
     }

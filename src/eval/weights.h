@@ -12,7 +12,7 @@
     X(rookPairSeventh) X(rookNoMobility) X(rookOneMobility) X(queenRookSeventh)      \
     X(minorImbalance) X(rookAgainstMinor) X(kingOpenFile) X(kingHalfOpenFile)        \
     X(kingLostCastling) X(knightMobility) X(queenMobility) X(knightUnits)            \
-    X(bishopUnits) X(rookUnits) X(queenUnits) X(maxDanger)
+    X(bishopUnits) X(rookUnits) X(queenUnits) X(maxDanger) X(bishopMobility) X(rookMobility)
 #define ZELK_EVAL_ARRAYS(X) X(passedPawn, 8) X(outsidePasser, 8) X(blockPasser, 8) X(kingShield, 9)
 // clang-format on
 
