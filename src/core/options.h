@@ -43,6 +43,9 @@ class Features {
         CAPTURE_LMR,  // with LMR: captures that lose material by exchange reduced as well
         ASPIRATION,   // a root window that fails widens step by step instead of opening at once
         HASH_CAP_LMR,  // with LMR: quiet moves a ply more reduced when the hash move is a capture
+        TT_EVAL,       // the static evaluation replaced by a hash score whose bound lies beyond it
+        HIST_PRUNE,    // with history: quiet late moves of a bad history dropped near the leaves
+        PROBCUT,       // a capture that beats beta by a margin at reduced depth cuts the node
         COUNT
     };
     struct Info {
@@ -65,7 +68,8 @@ class Features {
         {'I', "Improving eval", false},    {'P', "Eval correction", false},
         {'S', "Singular ext.", false},     {'C', "Multi-cut", false},
         {'L', "Losing-capture LMR", true}, {'A', "Aspiration widen.", true},
-        {'T', "Hash-capture LMR", false},
+        {'T', "Hash-capture LMR", false},  {'E', "Hash-bound eval", false},
+        {'H', "History pruning", false},   {'B', "ProbCut", false},
     };
     // sset reads n, e, f and c as its own switches before any feature letter.
     static constexpr bool lettersFree() {

@@ -86,6 +86,9 @@ void Search::resetPV() {
 namespace {
 // Reverse futility's margin, in centipawns a ply.
 constexpr int RFP_MARGIN = 150;
+// ProbCut's margin over beta, and history pruning's threshold a ply.
+constexpr int PROBCUT_MARGIN = 200;
+constexpr int HIST_PRUNE_STEP = 256;
 
 // Whether capture m takes back on the square of the opponent's last move a
 // piece of the value that move took; `back` is that move's distance from
@@ -193,6 +196,14 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
     if (corrected)
         staticEval = std::clamp(staticEval + correction(b) / CORR_GRAIN, -TT_MATE_BOUND + 1,
                                 TT_MATE_BOUND - 1);
+    // A searched score beyond the evaluation, as its bound tells, is the better guess.
+    if (Features::is(Features::TT_EVAL) && staticEval > -MATE && skip.isNull()) {
+        TTe t = ttProbeEntry(b, 0);
+        if (b.hashTable->lookup(t, b.z1) && std::abs(t.score) < TT_MATE_BOUND &&
+            (t.bound() == TT_EXACT || (t.bound() == TT_LOWER && t.score > staticEval) ||
+             (t.bound() == TT_UPPER && t.score < staticEval)))
+            staticEval = t.score;
+    }
     // A side whose evaluation has risen since its last move is cut off by
     // reverse futility with a ply's less margin.
     evalAt[ply] = staticEval;
@@ -240,6 +251,34 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
                 x = 12;
             }
         }
+    }
+    // ProbCut: a good capture that beats beta by a margin at four plies less
+    // would beat it at full depth as well.
+    if (Features::is(Features::PROBCUT) && !pvNode && evalPrunes && skip.isNull() &&
+        staticEval > -MATE && depth >= 80 && beta < TT_MATE_BOUND - PROBCUT_MARGIN) {
+        const int pcBeta = beta + PROBCUT_MARGIN;
+        b.genCaps(ply);
+        MoveStack& st = b.stacks[ply];
+        const U64 pins = b.pinnedPieces();
+        for (int i = 0; i < st.moveCount; ++i) {
+            swapWithBestScoringMove(ply, i);
+            const Move m = st.moves[i];
+            if (b.see(m) < pcBeta - staticEval || !b.legalOutOfCheck(m, pins)) continue;
+            const bool checks = b.givesCheck(m);
+            b.makemove(m);
+            int v = -quiescence(ply + 1, -pcBeta, -pcBeta + 1);
+            if (!stop && v >= pcBeta)
+                v = -negascout(-pcBeta, -pcBeta + 1, depth - 64, ply + 1, false, checks);
+            b.takebackmove();
+            if (stop) return beta;
+            if (v >= pcBeta) {
+                ++probCuts;
+                TTe s = ttStoreEntry(b, v, m.m, depth - 48, TT_LOWER, ply);
+                b.hashTable->insert(s, b.z1, ttAge);
+                return v;
+            }
+        }
+        pvLength[ply] = 0;
     }
     // Singular extension: when every move but the hash move fails well below
     // the hash move's stored score, the hash move alone holds the node and
@@ -351,6 +390,12 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
             if (late && !checks) {
                 // Late-move pruning: quiet moves that come this late rarely matter.
                 if (Features::is(Features::LMP) && depth <= 128 && nQuiets >= 3 + plies * plies)
+                    continue;
+                // History pruning: near the leaves, a quiet move that has kept
+                // failing in this position's neighbourhood is not tried.
+                if (Features::is(Features::HIST_PRUNE) && cont && depth <= 48 &&
+                    b.historyTable[m.to()][m.from()] + (contPrev ? contPrev[contIndex(m)] : 0) <
+                        -HIST_PRUNE_STEP * plies)
                     continue;
                 // Futility on the static evaluation.
                 if (Features::is(Features::EVAL_FUTIL) && depth <= 96 &&
