@@ -250,10 +250,10 @@ void Texel::addAllParams(int minSamples, bool squares) {
             }
         }
     // Scalars and the small tables: multipliers move by one, the rest by two.
-    static const char* const multipliers[] = {"knightTropism", "bishopTropism",  "rookTropism",
-                                              "queenTropism",  "knightMobility", "queenMobility",
-                                              "knightUnits",   "bishopUnits",    "rookUnits",
-                                              "queenUnits",    "pawnDuo",        "backwardPawn"};
+    static const char* const multipliers[] = {
+        "knightTropism", "bishopTropism", "rookTropism",    "queenTropism", "knightMobility",
+        "queenMobility", "knightUnits",   "bishopUnits",    "rookUnits",    "queenUnits",
+        "pawnDuo",       "backwardPawn",  "bishopMobility", "rookMobility"};
     auto isMultiplier = [&](const std::string& n) {
         for (const char* m : multipliers)
             if (n == m) return true;
