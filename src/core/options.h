@@ -60,7 +60,7 @@ class Features {
         {'h', "History+counters", true},   {'k', "Safe-check ext.", true},
         {'q', "QS check evasions", false}, {'i', "Internal iter.red.", false},
         {'v', "King attack+mobil.", true}, {'t', "Time management", true},
-        {'x', "Passed pawns+kings", true}, {'w', "Tuned weights", false},
+        {'x', "Passed pawns+kings", true}, {'w', "Tuned weights", true},
         {'d', "Pawn pushes kept", false},  {'m', "Null verification", true},
         {'g', "King danger", false},       {'o', "Threats+outposts", false},
         {'z', "King-zone LMR", false},     {'y', "Endgame null cap", false},

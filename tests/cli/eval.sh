@@ -33,7 +33,7 @@ expect_line "SCORE = 1317"
 expect_line "SCORE = 2"
 expect_line "nWhiteKnights = 4 --- bBlackKnights = 0"
 # "dd S" gives the move to the other side: the score changes sign; twice restores it.
-run "sb 4k3/8/8/1N3N2/8/1N3N2/8/4K3 w - - 0 1" "dd S" "dd e" "dd S" "dd e" quit
+run "sset c+" "sb 4k3/8/8/1N3N2/8/1N3N2/8/4K3 w - - 0 1" "dd S" "dd e" "dd S" "dd e" quit
 [ "$(grep '^SCORE = ' norm | tr '\n' ' ')" = "SCORE = -1317 SCORE = 1317 " ] || fail "dd S"
 
 # White's check evasions, listed with their fields; nothing when Black is in check.

@@ -110,7 +110,8 @@ TEST(Texel, TuningFollowsTheResults) {
         Features::on[Features::TUNED_EVAL] = true;
         EXPECT_LT(tuned, classic);
     }
-    EXPECT_FALSE(Features::is(Features::TUNED_EVAL));  // the tuner leaves the default
+    // The tuner leaves the default as it found it.
+    EXPECT_EQ(Features::is(Features::TUNED_EVAL), Features::table[Features::TUNED_EVAL].byDefault);
     EXPECT_EQ(Eval::tunedSet, &Eval::tunedWeights);
 }
 
