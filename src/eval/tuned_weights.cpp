@@ -1,8 +1,9 @@
-// Written by tools/tuner (zelk_tuner, --no-squares, the king's shelter and open files
-// held): the evaluation's weights fitted to the results of 479737 quiet positions of
-// 6763 games of the default engine (self-play at 10 s + 0.1 s, gauntlets at 40/60 against
-// Phalanx and GNU Chess), K = 1.047, mean squared error 0.08968 -> 0.08833 (held-out
-// positions 0.08975 -> 0.08845). Bishop and rook mobility were not tuned (1 a square).
+// Written by tools/tuner (zelk_tuner, --no-squares, the king's shelter, open files
+// and lost castling held): the evaluation's weights fitted to the results of 479737
+// quiet positions of 6763 games of the default engine (self-play at 10 s + 0.1 s,
+// gauntlets at 40/60 against Phalanx and GNU Chess), K = 1.047, mean squared error
+// 0.08968 -> 0.08833 (held-out positions 0.08975 -> 0.08845). Bishop and rook mobility
+// were not tuned (1 a square).
 #include "eval/eval.h"
 
 // clang-format off

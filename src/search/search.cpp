@@ -272,7 +272,6 @@ int Search::negascout(int alpha, int beta, int depth, int ply, bool afterNull, b
             b.takebackmove();
             if (stop) return beta;
             if (v >= pcBeta) {
-                ++probCuts;
                 TTe s = ttStoreEntry(b, v, m.m, depth - 48, TT_LOWER, ply);
                 b.hashTable->insert(s, b.z1, ttAge);
                 return v;

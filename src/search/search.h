@@ -111,7 +111,6 @@ class Search {
     int mateThreatExt = 0, checkExt = 0, exchangeExt = 0, pawnExt = 0, singleReplyExt = 0,
         futilityPrunes = 0;
     int64_t singularExt = 0;  // hash moves found singular (feature SINGULAR)
-    int64_t probCuts = 0;     // nodes cut off by ProbCut (feature PROBCUT)
     int64_t rootNodes[MAX_MOVES] = {};
     int64_t startTime = 0;    // monotonic milliseconds
     int64_t startMicros = 0;  // the same moment, for the statistics

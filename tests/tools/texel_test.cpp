@@ -60,8 +60,6 @@ TEST(Texel, LoadsOnlyQuietPositionsWithAResult) {
     EXPECT_EQ(t.size(), 2u);
 }
 
-// Games in which a knight up never wins: the knight's endgame value falls and
-// the error with it; the engine then reads the lower value.
 // Twelve drawn endgames, each with a white knight up: the data says a knight is worth little.
 void addDrawnKnightEndings(Texel& t) {
     const char* knightSquares[] = {"1N2K3", "2N1K3", "N3K3", "4K1N1", "4KN2", "4K2N"};
@@ -75,6 +73,8 @@ void addDrawnKnightEndings(Texel& t) {
     ASSERT_EQ(t.size(), 12u);
 }
 
+// Games in which a knight up never wins: the knight's endgame value falls and
+// the error with it; the engine then reads the lower value.
 TEST(Texel, TuningFollowsTheResults) {
     EvalWeights w = Eval::classicWeights;
     {

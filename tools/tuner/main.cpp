@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     head << std::fixed
          << "// Written by tools/tuner (zelk_tuner): the evaluation's weights fitted to\n"
          << "// the results of " << t.size()
-         << " quiet self-play positions, K = " << std::setprecision(3) << k
+         << " quiet game positions, K = " << std::setprecision(3) << k
          << ",\n// mean squared error " << std::setprecision(5) << e0 << " -> " << e
          << " (held-out positions " << v0 << " -> " << v1 << ").\n";
     if (outPath.empty()) {
