@@ -154,6 +154,7 @@ TEST(EvalDrawishTest, MaterialCases) {
 TEST(EvalEndgameTest, DrawishScoreIsDividedBy16) {
     // K+B(dark)+a-pawn against a king off a8: 425 material, pawn entry 4 + 22 - 9,
     // bishop mobility 7, kings 0 - 12; the sum 437 is divided by 16.
+    ClassicEval classic;
     Board* b = setUp("8/1k6/8/8/P7/8/8/K1B5 w - - 0 1");
     EXPECT_EQ(Eval::evalObject.eval(b, -100000, 100000), 437 / 16);
     b = setUp("8/1k6/8/8/P7/8/8/K1B5 b - - 0 1");
@@ -207,6 +208,7 @@ TEST(EvalLazyTest, ExitOnlyOutsideTheMargin) {
 }
 
 TEST(EvalLazyTest, DrawishEndgameNeverExitsEarly) {
+    ClassicEval classic;
     Board* b = setUp("8/1k6/8/8/P7/8/8/K1B5 w - - 0 1");
     const int n = Eval::evalObject.lazyExits;
     EXPECT_EQ(Eval::evalObject.eval(b, 5000, 5001), 437 / 16);
