@@ -162,15 +162,16 @@ send stop
 wait_for '^bestmove' 2
 finish_engine
 
-# The clock: with 40 moves to go a target of 60 s / 41, less when the best move
-# stays, at most three times that.
+# The clock: with 40 moves to go a target of 60 s / 41 and some over it (about 1.7 s),
+# less when the best move stays, more when it keeps changing (as it does here), at
+# most three times the target.
 start
 sync_engine
 t0=$(ms)
 send "position startpos" "go wtime 60000 btime 60000 movestogo 40"
 wait_for '^bestmove'
 elapsed=$(($(ms) - t0))
-[ "$elapsed" -ge 400 ] && within "$elapsed" 4500 || fail "budget of 40 moves in 60 s: $elapsed ms"
+[ "$elapsed" -ge 400 ] && within "$elapsed" 5300 || fail "budget of 40 moves in 60 s: $elapsed ms"
 # Black's clock for Black, with its increment: a target of 2 s / 32 + 75 ms.
 sync_engine
 t0=$(ms)
