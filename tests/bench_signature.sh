@@ -2,7 +2,7 @@
 # the default engine and the classic one (zelk.ini [Search] Classic = true).
 # A change that alters the search tree updates the value and says why; the
 # classic total never changes.
-SIGNATURE=914444
+SIGNATURE=982501
 CLASSIC_SIGNATURE=11301566
 cd "$(mktemp -d)" || exit 1
 cp "$2/kedb.kpk" . 2>/dev/null

@@ -3,8 +3,8 @@
 # tree must update them here and say why in its commit. Small depths keep the
 # checked builds quick.
 . "$(dirname "$0")/lib.bash"
-SIGNATURE_3=27046
-SIGNATURE_4=56837
+SIGNATURE_3=27172
+SIGNATURE_4=59472
 # The classic engine's ("sset c+"), which never change.
 CLASSIC_3=40910
 CLASSIC_4=149863
